@@ -4,23 +4,16 @@
 
 #include "app/grid_state.h"
 #include "app/window_services.h"
+#include "commands/run_points.h"
 #include "pointer/click.h"
 
 namespace {
 
 constexpr int32_t kRoutine = 2;  // identifies this command in error boxes
 
-// The client origin, then every grid point column by column, until the run
-// stops.
 void clickEveryPoint(ClickRun& run) {
     const HWND target = gridState.targetWindow;
-    if (!run.click(target, 0, 0)) return;
-    for (int32_t i = 1; i <= gridState.columnCount; ++i) {
-        const int32_t x = gridState.xList.at(i, {kRoutine, 1});
-        for (int32_t j = 1; j <= gridState.rowCount; ++j) {
-            if (!run.click(target, x, gridState.yList.at(j, {kRoutine, 2}))) return;
-        }
-    }
+    forEachRunPoint(kRoutine, [&](int32_t x, int32_t y) { return run.click(target, x, y); });
 }
 
 std::string progress(const ClickRun& run) {

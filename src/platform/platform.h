@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -25,6 +26,9 @@ struct Desktop {  // the virtual screen, spanning every display
     int32_t height;
 };
 Desktop virtualDesktop();
+// Every display monitor's rectangle in screen coordinates (EnumDisplayMonitors),
+// the primary one's from its metrics if they cannot be listed. Never empty.
+std::vector<RECT> monitorRects();
 bool mouseButtonsSwapped();  // GetSystemMetrics(SM_SWAPBUTTON)
 
 struct MouseInput {  // one MOUSEINPUT of a SendInput call

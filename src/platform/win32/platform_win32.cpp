@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <optional>
+#include <vector>
 
 #include "platform/win32/text_win32.h"
 
@@ -49,6 +50,18 @@ void setCursorPos(int32_t x, int32_t y) { SetCursorPos(x, y); }
 Desktop virtualDesktop() {
     return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::vector<RECT> monitorRects() {
+    std::vector<RECT> monitors;
+    const MONITORENUMPROC collect = [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<RECT>*>(list)->push_back(*rect);
+        return TRUE;
+    };
+    if (!EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&monitors)) || monitors.empty()) {
+        monitors.assign({RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}});
+    }
+    return monitors;
 }
 
 std::optional<uint32_t> dpiForWindow(HWND window) {

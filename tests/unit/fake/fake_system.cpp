@@ -168,6 +168,11 @@ Desktop virtualDesktop() {
     return fake::state.desktop;
 }
 
+std::vector<RECT> monitorRects() {
+    fake::record("monitorRects");
+    return fake::state.monitors;
+}
+
 bool mouseButtonsSwapped() {
     fake::record("mouseButtonsSwapped");
     return fake::state.buttonsSwapped;

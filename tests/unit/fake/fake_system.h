@@ -60,6 +60,7 @@ struct System {
     std::map<HWND, Window> windows;
     HWND windowAtPoint = nullptr;  // what WindowFromPoint answers
     platform::Desktop desktop{0, 0, 1920, 1080};
+    std::vector<RECT> monitors{{0, 0, 1920, 1080}};  // what monitorRects answers
     bool buttonsSwapped = false;
     // Input is refused from this injection on (1 for the first SendInput):
     // each then inserts only `insertedWhenRefused` of its inputs.
