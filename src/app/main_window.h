@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/controls.h"
+#include "platform/win_types.h"
 
 // What the window raises, all on the user-interface thread. A handler left
 // null does nothing.
@@ -26,6 +27,8 @@ int runMessageLoop();
 void processPendingMessages();
 
 bool mainWindowExists();
+// For what the system ties to a window, such as a hotkey; 0 once it is closed.
+HWND mainWindowHandle();
 // The field's text as the user sees it, in GBK bytes (code page 936).
 std::string fieldTextGbk(Control field);
 void setFieldText(Control field, const std::string& text);

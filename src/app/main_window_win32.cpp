@@ -45,6 +45,7 @@ class MainWindow {
 public:
     void open(const MainWindowEvents& events);
     bool exists() const { return window_ != nullptr; }
+    HWND handle() const { return window_; }
     HWND control(Control c) const { return GetDlgItem(window_, controlId(c)); }
     // The window's own keys, seen before the focused control; true when handled.
     bool handleKey(const MSG& message);
@@ -376,6 +377,8 @@ void processPendingMessages() {
 }
 
 bool mainWindowExists() { return mainWindow.exists(); }
+
+HWND mainWindowHandle() { return mainWindow.handle(); }
 
 std::string fieldTextGbk(Control field) {
     const HWND edit = mainWindow.control(field);

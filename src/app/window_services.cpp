@@ -45,6 +45,16 @@ void swallowEscapePress() {
     platform::discardEscapeKeyMessages();
 }
 
+bool claimEscapeKey() {
+    const HWND window = mainWindowHandle();
+    return window != nullptr && platform::registerEscapeHotkey(window);
+}
+
+void releaseEscapeKey() {
+    if (const HWND window = mainWindowHandle()) platform::unregisterEscapeHotkey(window);
+    platform::discardHotkeyMessages();
+}
+
 void delayWithEvents(int32_t ms) {
     if (ms <= 0) return;
     // Elapsed ticks, not a deadline: a deadline past the 32-bit wrap would

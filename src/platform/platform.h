@@ -48,11 +48,24 @@ bool escapeKeyDown();
 // Takes the Esc key messages at the front of the thread's key messages out of
 // its queue, leaving every other message where it is.
 void discardEscapeKeyMessages();
+// RegisterHotKey(window, ..., MOD_NOREPEAT, VK_ESCAPE): while registered, an
+// Esc press reaches `window` as WM_HOTKEY and no other program sees it. False
+// when another program already holds Esc so.
+bool registerEscapeHotkey(HWND window);
+void unregisterEscapeHotkey(HWND window);
+// A WM_HOTKEY message waits in this thread's queue (GetQueueStatus). Handles
+// no message.
+bool hotkeyMessageWaiting();
+// Takes every WM_HOTKEY message out of this thread's queue.
+void discardHotkeyMessages();
 
 // --- Other programs' rights -------------------------------------------------
 uint32_t windowProcessId(HWND window);  // GetWindowThreadProcessId; 0 once the window is gone
 uint32_t currentProcessId();
 HWND desktopWindow();  // GetDesktopWindow
+// IsIconic of the window's top-level window (GetAncestor GA_ROOT): a child of
+// a minimized window is minimized with it. False for no window or one that is gone.
+bool topLevelMinimized(HWND window);
 
 struct IntegrityLevel {
     enum class Reading {

@@ -3,6 +3,7 @@
 #include "core/wrapping.h"
 #include "pointer/absolute_position.h"
 #include "pointer/geometry.h"
+#include "pointer/screen_area.h"
 
 namespace {
 
@@ -31,17 +32,31 @@ void moveCursorTo(HWND window, int32_t x, int32_t y) {
     platform::setCursorPos(target.x, target.y);
 }
 
-ClickRun::ClickRun()
-    : buttonFlags_(primaryButtonFlags()), home_(cursorPosition()), desktop_(platform::virtualDesktop()) {}
+ClickRun::ClickRun(bool escapeIsHotkey)
+    : buttonFlags_(primaryButtonFlags()),
+      home_(cursorPosition()),
+      desktop_(platform::virtualDesktop()),
+      monitors_(platform::monitorRects()),
+      escapeIsHotkey_(escapeIsHotkey) {}
+
+// Neither look handles a message: nothing may run between two clicks.
+bool ClickRun::escapePressed() const {
+    return platform::escapeKeyDown() || (escapeIsHotkey_ && platform::hotkeyMessageWaiting());
+}
 
 bool ClickRun::click(HWND window, int32_t x, int32_t y) {
     if (end_ != End::completed) return false;
-    if (platform::escapeKeyDown()) {
+    if (escapePressed()) {
         end_ = End::stoppedByEscape;
         return false;
     }
+    const POINT at = screenPoint(window, x, y);
+    if (!onAnyMonitor(at, monitors_)) {
+        ++pointsSkipped_;
+        return true;
+    }
     const platform::MouseInput inputs[] = {
-        absoluteInput(desktop_, screenPoint(window, x, y), buttonFlags_),
+        absoluteInput(desktop_, at, buttonFlags_),
         absoluteInput(desktop_, home_, 0),
     };
     const size_t inserted = platform::sendMouseInput(inputs, 2);

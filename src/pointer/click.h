@@ -9,6 +9,7 @@
 // back; with the positions in the input, nothing can overtake the click.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,22 +18,28 @@ void moveCursorTo(HWND window, int32_t x, int32_t y);
 
 // A run of clicks, as fast as the system takes them, that the user can stop
 // by holding Esc and that stops by itself when the system refuses a click.
+// A point that no monitor shows is skipped: the system would move the pointer
+// to the nearest edge pixel and click whatever lies there.
 class ClickRun {
 public:
     enum class End {
-        completed,        // every click asked for went in (so far)
-        stoppedByEscape,  // Esc was down before a click
+        completed,        // every click asked for went in or was skipped (so far)
+        stoppedByEscape,  // Esc was down, or pressed as the run's hotkey, before a click
         refused,          // the system inserted less than a whole click and its move back
     };
 
     // Reads what every click of the run shares, once: reading the pointer
     // again between queued clicks could observe the run's own moves still in
-    // flight.
-    ClickRun();
+    // flight, and the monitors do not change within a run's milliseconds.
+    // `escapeIsHotkey`: Esc is registered as this thread's hotkey for the run,
+    // so a press also arrives as a WM_HOTKEY message, and sooner than the key
+    // state shows it.
+    explicit ClickRun(bool escapeIsHotkey = false);
 
-    // Unless Esc is held or the run has already stopped, one primary-button
+    // Unless Esc is pressed or the run has already stopped, one primary-button
     // click at client point (x, y) of `window` (screen point when 0), with the
-    // move back home in the same injection. False when the run has stopped.
+    // move back home in the same injection; nothing if no monitor shows that
+    // point. False when the run has stopped.
     bool click(HWND window, int32_t x, int32_t y);
 
     // Sets the pointer home directly, once the run is over: the injected
@@ -43,11 +50,18 @@ public:
     End end() const { return end_; }
     // Clicks whose press and release the system inserted.
     int64_t clicksMade() const { return clicksMade_; }
+    // Points not clicked because no monitor shows them.
+    int64_t pointsSkipped() const { return pointsSkipped_; }
 
 private:
-    uint32_t buttonFlags_;       // press and release of the primary button
-    POINT home_;                 // where the pointer goes back after every click
-    platform::Desktop desktop_;  // for the absolute coordinates
+    bool escapePressed() const;
+
+    uint32_t buttonFlags_;        // press and release of the primary button
+    POINT home_;                  // where the pointer goes back after every click
+    platform::Desktop desktop_;   // for the absolute coordinates
+    std::vector<RECT> monitors_;  // which points can be clicked at all
+    bool escapeIsHotkey_;
     End end_ = End::completed;
     int64_t clicksMade_ = 0;
+    int64_t pointsSkipped_ = 0;
 };

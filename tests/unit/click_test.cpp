@@ -22,6 +22,7 @@ TEST_F(ClickTest, OneClickIsOneInjectionCarryingThePressAndTheMoveBack) {
                             "mouseButtonsSwapped",
                             "getCursorPos -> (1000,700)",
                             "virtualDesktop",
+                            "monitorRects",
                             "escapeKeyDown -> no",
                             "clientToScreen 0x30 (0,0) -> (200,300)",
                             "sendMouseInput (210,320) move|absolute|virtualdesk|leftdown|leftup; "
@@ -52,7 +53,8 @@ TEST_F(ClickTest, ClickLandsOnItsPoint) {
         platform::Desktop desktop;
         HWND window;
         POINT offset;
-        POINT lands;  // screen point
+        POINT lands;  // screen point; {0, 0} when no monitor shows it and nothing is clicked
+        bool clicked = true;
     };
     const Case cases[] = {
         {"no window: screen point", {0, 0, 1920, 1080}, nullptr, {640, 480}, {640, 480}},
@@ -61,17 +63,23 @@ TEST_F(ClickTest, ClickLandsOnItsPoint) {
         {"window gone: offsets taken as screen point", {0, 0, 1920, 1080}, fake::handle(0x99), {100, 40}, {100, 40}},
         {"last pixel of the desktop", {0, 0, 1920, 1080}, nullptr, {1919, 1079}, {1919, 1079}},
         {"display left of and above the primary one", {-2560, -400, 4480, 1480}, nullptr, {-2560, -400}, {-2560, -400}},
-        {"off the desktop: the pointer stops at its edge", {0, 0, 1920, 1080}, fake::handle(0x30), {-500, 2000},
-         {0, 1079}},
+        // The system would click the edge pixel nearest to it instead.
+        {"off the desktop: no click", {0, 0, 1920, 1080}, fake::handle(0x30), {-500, 2000}, {}, false},
+        {"one past the last pixel: no click", {0, 0, 1920, 1080}, nullptr, {1920, 1079}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::reset();
         fake::addWindow(0x30, kTargetOrigin);
         os.desktop = c.desktop;
+        os.monitors = {{c.desktop.left, c.desktop.top, c.desktop.left + c.desktop.width,
+                        c.desktop.top + c.desktop.height}};
         os.pointer = {5, 6};
-        ClickRun().click(c.window, c.offset.x, c.offset.y);
-        EXPECT_EQ(pressPoints(), (std::vector<POINT>{c.lands}));
+        ClickRun run;
+        EXPECT_TRUE(run.click(c.window, c.offset.x, c.offset.y));
+        EXPECT_EQ(pressPoints(), c.clicked ? std::vector<POINT>{c.lands} : std::vector<POINT>{});
+        EXPECT_EQ(os.inputBatches.size(), c.clicked ? 1u : 0u);
+        EXPECT_EQ(run.pointsSkipped(), c.clicked ? 0 : 1);
         EXPECT_EQ(os.pointer, (POINT{5, 6}));
     }
 }
@@ -102,7 +110,6 @@ TEST_F(ClickTest, RunClicksTheOriginThenColumnByColumn) {
     // directly once, when the run is over.
     EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
     EXPECT_EQ(os.calls.back(), "messageBox 信息： information: 抢班完成");
-    EXPECT_EQ(*(os.calls.end() - 2), "setCursorPos (1000,700)");
     ASSERT_EQ(os.inputBatches.size(), 7u);
     for (const auto& batch : os.inputBatches) {
         ASSERT_EQ(batch.size(), 2u);
@@ -118,16 +125,27 @@ TEST_F(ClickTest, RunOfOneByOneClicksTheClientOriginAndTheCapturedOrigin) {
     clickGrid();  // nothing but the clicks: no allocation, no messages, no waiting
     const std::string home = "; (1000,700) move|absolute|virtualdesk";
     EXPECT_EQ(os.calls, (std::vector<std::string>{
+                            // Whether the target takes clicks at all, before the first.
+                            "windowProcessId 0x30 -> 200",
+                            "processIntegrityLevel 200",
+                            "topLevelMinimized 0x30 -> no",
+                            "registerEscapeHotkey 0x10 -> yes",
                             "mouseButtonsSwapped",
                             "getCursorPos -> (1000,700)",
                             "virtualDesktop",
+                            "monitorRects",
                             "escapeKeyDown -> no",
+                            "hotkeyMessageWaiting -> no",
                             "clientToScreen 0x30 (0,0) -> (200,300)",
                             "sendMouseInput (200,300) move|absolute|virtualdesk|leftdown|leftup" + home,
                             "escapeKeyDown -> no",
+                            "hotkeyMessageWaiting -> no",
                             "clientToScreen 0x30 (0,0) -> (200,300)",
                             "sendMouseInput (215,325) move|absolute|virtualdesk|leftdown|leftup" + home,
                             "setCursorPos (1000,700)",
+                            // Esc given back before the box, and the presses it brought removed.
+                            "unregisterEscapeHotkey 0x10",
+                            "discardHotkeyMessages",
                             "messageBox 信息： information: 抢班完成",
                         }));
 }

@@ -40,16 +40,22 @@ TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
     // Pointer home at once; the box only once the key has been up for ten
     // looks and its messages are gone, so that neither closes the box nor
     // the window.
+    // The hotkey stays registered until the key is up: a repeat after it is
+    // given back would reach the target.
     std::vector<std::string> expected{
-        "mouseButtonsSwapped",  "getCursorPos -> (1000,700)", "virtualDesktop", "escapeKeyDown -> yes",
-        "setCursorPos (1000,700)", "escapeKeyDown -> yes",    "sleep 10",       "escapeKeyDown -> yes",
-        "sleep 10",
+        "windowProcessId 0x30 -> 200", "processIntegrityLevel 200",  "topLevelMinimized 0x30 -> no",
+        "registerEscapeHotkey 0x10 -> yes", "mouseButtonsSwapped",   "getCursorPos -> (1000,700)",
+        "virtualDesktop",              "monitorRects",               "escapeKeyDown -> yes",
+        "setCursorPos (1000,700)",     "escapeKeyDown -> yes",       "sleep 10",
+        "escapeKeyDown -> yes",        "sleep 10",
     };
     for (int up = 1; up <= 10; ++up) {
         expected.push_back("escapeKeyDown -> no");
         if (up < 10) expected.push_back("sleep 10");
     }
     expected.push_back("discardEscapeKeyMessages");
+    expected.push_back("unregisterEscapeHotkey 0x10");
+    expected.push_back("discardHotkeyMessages");
     expected.push_back("messageBox 信息： information: 已停止：点击了 0 次，共 5 次");
     EXPECT_EQ(os.calls, expected);
     EXPECT_TRUE(os.presses.empty());

@@ -122,6 +122,27 @@ void discardEscapeKeyMessages() {
     }
 }
 
+namespace {
+// The one hotkey this program registers, on its main window.
+constexpr int kEscapeHotkeyId = 1;
+}  // namespace
+
+bool registerEscapeHotkey(HWND window) {
+    // Windows before 7 ignore MOD_NOREPEAT; a repeat is then one more WM_HOTKEY, which stops nothing twice.
+    return RegisterHotKey(window, kEscapeHotkeyId, MOD_NOREPEAT, VK_ESCAPE) != FALSE;
+}
+
+void unregisterEscapeHotkey(HWND window) { UnregisterHotKey(window, kEscapeHotkeyId); }
+
+// The high word: what is in the queue now, not only what came since the last look.
+bool hotkeyMessageWaiting() { return (HIWORD(GetQueueStatus(QS_HOTKEY)) & QS_HOTKEY) != 0; }
+
+void discardHotkeyMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_HOTKEY, WM_HOTKEY, PM_REMOVE | PM_NOYIELD)) {
+    }
+}
+
 uint32_t windowProcessId(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
@@ -131,6 +152,11 @@ uint32_t windowProcessId(HWND window) {
 uint32_t currentProcessId() { return GetCurrentProcessId(); }
 
 HWND desktopWindow() { return GetDesktopWindow(); }
+
+bool topLevelMinimized(HWND window) {
+    const HWND root = window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+    return root != nullptr && IsIconic(root);
+}
 
 IntegrityLevel processIntegrityLevel(uint32_t processId) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);

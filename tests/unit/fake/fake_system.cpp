@@ -229,6 +229,34 @@ bool escapeKeyDown() {
 
 void discardEscapeKeyMessages() { fake::record("discardEscapeKeyMessages"); }
 
+bool registerEscapeHotkey(HWND window) {
+    using fake::state;
+    state.hotkeyRegistered = !state.hotkeyTakenElsewhere;
+    fake::record("registerEscapeHotkey " + fake::str(window) + " -> " + (state.hotkeyRegistered ? "yes" : "no"));
+    return state.hotkeyRegistered;
+}
+
+void unregisterEscapeHotkey(HWND window) {
+    fake::state.hotkeyRegistered = false;
+    fake::record("unregisterEscapeHotkey " + fake::str(window));
+}
+
+bool hotkeyMessageWaiting() {
+    using fake::state;
+    if (state.hotkeyRegistered && state.hotkeyPressAfterInjections &&
+        state.inputBatches.size() >= *state.hotkeyPressAfterInjections) {
+        ++state.hotkeyMessages;
+        state.hotkeyPressAfterInjections.reset();
+    }
+    fake::record(std::string("hotkeyMessageWaiting -> ") + (state.hotkeyMessages > 0 ? "yes" : "no"));
+    return state.hotkeyMessages > 0;
+}
+
+void discardHotkeyMessages() {
+    fake::state.hotkeyMessages = 0;
+    fake::record("discardHotkeyMessages");
+}
+
 uint32_t windowProcessId(HWND window) {
     const auto found = fake::state.windows.find(window);
     const uint32_t id = found != fake::state.windows.end() ? found->second.processId : 0;
@@ -239,6 +267,13 @@ uint32_t windowProcessId(HWND window) {
 uint32_t currentProcessId() { return fake::state.ownProcessId; }
 
 HWND desktopWindow() { return fake::state.desktopWindow; }
+
+bool topLevelMinimized(HWND window) {
+    const auto found = fake::state.windows.find(window);
+    const bool minimized = found != fake::state.windows.end() && found->second.minimized;
+    fake::record("topLevelMinimized " + fake::str(window) + " -> " + (minimized ? "yes" : "no"));
+    return minimized;
+}
 
 IntegrityLevel processIntegrityLevel(uint32_t processId) {
     const auto found = fake::state.processes.find(processId);
@@ -338,6 +373,8 @@ void processPendingMessages() {
     fake::record("processPendingMessages");
     if (fake::state.onProcessMessages) fake::state.onProcessMessages();
 }
+
+HWND mainWindowHandle() { return fake::state.windowExists ? fake::state.mainWindow : nullptr; }
 
 bool mainWindowExists() {
     fake::record(std::string("mainWindowExists -> ") + (fake::state.windowExists ? "yes" : "no"));

@@ -29,8 +29,9 @@ struct ProcessExit {
 };
 
 struct Window {
-    POINT clientOrigin;  // screen position of the client area's top-left corner
-    uint32_t processId;  // the process it belongs to
+    POINT clientOrigin;      // screen position of the client area's top-left corner
+    uint32_t processId;      // the process it belongs to
+    bool minimized = false;  // its top-level window is minimized
 };
 
 // Another program's process id, unless a test says otherwise.
@@ -76,6 +77,13 @@ struct System {
     // Once down, what the key reads as at each look after each sleep, if
     // given: a key state that flickers.
     std::deque<bool> escapeReadingsAfterSleeps;
+    // Esc as the main window's hotkey: registering fails when another program
+    // holds it; while registered, a press arrives as a WM_HOTKEY message once
+    // this many injections have been made (the key state need not show it).
+    bool hotkeyTakenElsewhere = false;
+    std::optional<size_t> hotkeyPressAfterInjections;
+    bool hotkeyRegistered = false;
+    int hotkeyMessages = 0;  // WM_HOTKEY messages waiting in the queue
 
     // --- Processes ---
     uint32_t ownProcessId = 100;
@@ -102,6 +110,7 @@ struct System {
 
     // --- Main window ---
     bool windowExists = true;
+    HWND mainWindow = reinterpret_cast<HWND>(uintptr_t{0x10});
     bool quitPending = false;
     std::map<Control, std::string> fields;  // GBK bytes
     MainWindowEvents windowEvents{};        // the handlers it was opened with
