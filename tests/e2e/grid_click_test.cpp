@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +31,20 @@ constexpr POINT kRestingPoint{1100, 950};
 class GridClick : public GridRuns {
 protected:
     GridClick() : GridRuns(kTarget, kRestingPoint) {}
+};
+
+// A target as most programs are: activated by the run's first click, so that
+// it is the foreground window, which gets the keyboard, while the run goes on.
+class GridClickOnAnActiveTarget : public GridRuns {
+protected:
+    GridClickOnAnActiveTarget() : GridRuns(kTarget, kRestingPoint, {.keys = true}) {}
+
+    // The target's events without its key messages.
+    std::vector<std::string> clickEvents() const {
+        std::vector<std::string> events = target->events();
+        std::erase_if(events, [](const std::string& event) { return event.starts_with("key"); });
+        return events;
+    }
 };
 
 TEST_F(GridClick, ClicksTheOriginThenEveryPointColumnByColumn) {
@@ -92,14 +106,14 @@ TEST_F(GridClick, FiftyRunsOfTheDefaultGridLoseNoClick) {
 // Holding Esc stops a long run at once: nothing is clicked after the key went
 // down, the pointer is home, and a box tells how far the run got. The box
 // waits for the key to come up, and the press closes neither it nor the
-// window: the next run goes on as usual.
-
+// window: the next run goes on as usual. The target, in the foreground since
+// the run's first click, never sees the press: it would take it as its own.
 //
 // The run starts from the keyboard, with the pointer resting on the bare
 // desktop, so that the pointer enters no window of Vostrel's during the run:
 // each window it enters has Wine take the key state afresh from X (see
 // HeldKey), and Vostrel would let the test's key go before every look.
-TEST_F(GridClick, HoldingEscStopsALongRunAndTellsHowFarItGot) {
+TEST_F(GridClickOnAnActiveTarget, HoldingEscStopsALongRunAndTellsHowFarItGot) {
     capture({{10, 10}, "8", "2", "100", "100"});
     const auto all = expectedEvents({10, 10}, 8, 2, 100, 100);  // 10,001 clicks
     const POINT home = kRestingPoint;
@@ -112,12 +126,14 @@ TEST_F(GridClick, HoldingEscStopsALongRunAndTellsHowFarItGot) {
     ASSERT_TRUE(movePointer(home));
     pressKey(VK_SPACE);
     ASSERT_TRUE(waitUntil([&] { return target->events().size() >= 200; }, kPromptly)) << "the run did not start";
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == target->window(); }, kPromptly))
+        << "the first click did not bring the target to the foreground";
 
     HeldKey escape(VK_ESCAPE);
     // Up again only when no more clicks arrive: the target may lag the
     // injections by seconds.
     waitForSteady([&] { return target->logSize(); }, 1000ms, 60s);
-    const auto events = target->events();
+    const auto events = clickEvents();
     const POINT back = waitForValue([] { return cursorPosition(); },
                                     [&](POINT p) { return p.x == home.x && p.y == home.y; }, kPromptly);
     EXPECT_TRUE(back.x == home.x && back.y == home.y) << "pointer at (" << back.x << ", " << back.y << ")";
@@ -139,11 +155,16 @@ TEST_F(GridClick, HoldingEscStopsALongRunAndTellsHowFarItGot) {
     dismissMessageBox(box->window);
     waitUntilEnabled();
     ASSERT_TRUE(app.process().running());
-    EXPECT_EQ(target->events().size(), events.size()) << "clicks after the stop";
+    EXPECT_EQ(clickEvents().size(), events.size()) << "clicks after the stop";
+    const auto everything = target->events();
+    EXPECT_EQ(std::count(everything.begin(), everything.end(), "keydown 27"), 0) << "the Esc press reached the target";
 
     capture({{30, 40}, "100", "33", "2", "3"});
     const auto expected = expectedEvents({30, 40}, 100, 33, 2, 3);
-    EXPECT_EQ(run(expected.size()), expected);
+    const size_t before = clickEvents().size();
+    run(expected.size());
+    const auto after = clickEvents();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<std::ptrdiff_t>(before), after.end()), expected);
 }
 
 // Before any capture there is no target and no grid: one click, at the top

@@ -3,7 +3,7 @@
 // landed where and in what order.
 //
 // Usage: click_recorder --x X --y Y --width W --height H --log PATH
-//                       [--child X Y W H] [--timestamps]
+//                       [--child X Y W H] [--timestamps] [--keys]
 //   --x, --y            the window's outer top-left corner on the screen
 //   --width, --height   the size of its client area
 //   --log               the file that receives one line per event, appended
@@ -17,9 +17,12 @@
 //   --timestamps        every line ends with " T": the performance counter
 //                       (QueryPerformanceCounter, the same clock in every
 //                       process) when the event was handled
+//   --keys              the window is activated by a click, as most programs
+//                       are, and logs the key messages it then gets:
+//                         keydown VK / keyup VK   WM_KEYDOWN, WM_KEYUP
 //
-// The window never takes the activation away from another program when it is
-// shown or clicked, so clicking it leaves the keyboard focus where it was.
+// Otherwise the window never takes the activation away from another program
+// when it is shown or clicked, so clicking it leaves the keyboard focus where it was.
 // Every press is also drawn where it landed, numbered in order (click_marks.h),
 // after it is logged.
 
@@ -41,6 +44,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 HANDLE logFile = INVALID_HANDLE_VALUE;
 bool logTimestamps = false;
+bool logKeys = false;
 ClickMarks* clickMarks = nullptr;
 
 void logEvent(const char* prefix, const char* kind, LPARAM position) {
@@ -57,6 +61,13 @@ void logEvent(const char* prefix, const char* kind, LPARAM position) {
     }
     DWORD written = 0;
     // Unbuffered: a reader sees the line as soon as this returns.
+    WriteFile(logFile, line, static_cast<DWORD>(length), &written, nullptr);
+}
+
+void logKey(const char* kind, WPARAM key) {
+    char line[32];
+    const int length = std::snprintf(line, sizeof(line), "%s %u\n", kind, static_cast<unsigned>(key));
+    DWORD written = 0;
     WriteFile(logFile, line, static_cast<DWORD>(length), &written, nullptr);
 }
 
@@ -90,7 +101,11 @@ LRESULT handleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, co
         EndPaint(window, &paint);
         return 0;
     }
-    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    if (logKeys && (message == WM_KEYDOWN || message == WM_KEYUP)) {
+        logKey(message == WM_KEYDOWN ? "keydown" : "keyup", wParam);
+        return 0;
+    }
+    if (message == WM_MOUSEACTIVATE && !logKeys) return MA_NOACTIVATE;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -110,6 +125,7 @@ struct Options {
     int x = 0, y = 0, width = 0, height = 0;
     const wchar_t* log = nullptr;
     bool timestamps = false;
+    bool keys = false;
     bool child = false;
     int childX = 0, childY = 0, childWidth = 0, childHeight = 0;
 };
@@ -137,6 +153,8 @@ bool parseOptions(int count, wchar_t** args, Options& options) {
             options.log = args[++i];
         } else if (name == L"--timestamps") {
             options.timestamps = true;
+        } else if (name == L"--keys") {
+            options.keys = true;
         } else if (name == L"--child" && left >= 4) {
             int* const child[] = {&options.childX, &options.childY, &options.childWidth, &options.childHeight};
             for (int* value : child) {
@@ -209,6 +227,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     LocalFree(args);
     if (logFile == INVALID_HANDLE_VALUE) return 3;
     logTimestamps = options.timestamps;
+    logKeys = options.keys;
 
     ClickMarks marks;
     clickMarks = &marks;

@@ -22,7 +22,7 @@ std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing,
 }
 
 void GridRuns::SetUp() {
-    target = std::make_unique<ClickRecorder>(placement_);
+    target = std::make_unique<ClickRecorder>(placement_, options_);
     ASSERT_TRUE(movePointer(restingPoint_));
 }
 
@@ -41,7 +41,13 @@ void GridRuns::capture(const Grid& grid) {
     waitUntilEnabled();
 }
 
-std::vector<std::string> GridRuns::run(size_t expectedEventCount) {
+std::vector<std::string> GridRuns::run(size_t expectedEventCount) { return run(expectedEventCount, kRunDone, false); }
+
+std::vector<std::string> GridRuns::runWarned(size_t expectedEventCount, const std::string& warning) {
+    return run(expectedEventCount, warning, true);
+}
+
+std::vector<std::string> GridRuns::run(size_t expectedEventCount, const std::string& boxText, bool warning) {
     const size_t before = target->events().size();
     const POINT home = centre(windowRect(app.control(按钮2)));
     EXPECT_TRUE(clickWindow(app.control(按钮2)));
@@ -49,7 +55,8 @@ std::vector<std::string> GridRuns::run(size_t expectedEventCount) {
     EXPECT_TRUE(box.has_value());
     if (!box) return {};
     EXPECT_EQ(box->caption, "信息：");
-    EXPECT_EQ(box->text, kRunDone);
+    EXPECT_EQ(box->text, boxText);
+    EXPECT_EQ(box->icon, warning) << "a warning has its icon, and nothing else has one";
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "the box is task-modal";
     // Every click was injected before the box opened; allow the target to
     // catch up with its queue, then look for anything extra.

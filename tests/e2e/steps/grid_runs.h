@@ -29,7 +29,8 @@ std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing,
 // `restingPoint` (bare desktop) when each test starts.
 class GridRuns : public testing::Test {
 protected:
-    GridRuns(ClickRecorder::Placement target, POINT restingPoint) : placement_(target), restingPoint_(restingPoint) {}
+    GridRuns(ClickRecorder::Placement target, POINT restingPoint, ClickRecorderOptions options = {})
+        : placement_(target), restingPoint_(restingPoint), options_(options) {}
 
     void SetUp() override;
 
@@ -45,13 +46,18 @@ protected:
     // under Wine without a window manager, the keyboard focus after a message
     // box is not reliably back in the window.)
     std::vector<std::string> run(size_t expectedEventCount);
+    // The same for a run that ends with a warning box of this text instead.
+    std::vector<std::string> runWarned(size_t expectedEventCount, const std::string& warning);
 
     std::unique_ptr<ClickRecorder> target;
     Vostrel app;
 
 private:
+    std::vector<std::string> run(size_t expectedEventCount, const std::string& boxText, bool warning);
+
     ClickRecorder::Placement placement_;
     POINT restingPoint_;
+    ClickRecorderOptions options_;
 };
 
 }  // namespace e2e

@@ -31,6 +31,7 @@ std::wstring arguments(const std::wstring& log, ClickRecorder::Placement at, con
                 std::to_wstring(child->right - child->left) + L" " + std::to_wstring(child->bottom - child->top);
     }
     if (options.timestamps) args += L" --timestamps";
+    if (options.keys) args += L" --keys";
     return args;
 }
 

@@ -148,6 +148,22 @@ HWND focusedWindow(DWORD threadId) { return guiThreadInfo(threadId).hwndFocus; }
 
 HWND activeWindow(DWORD threadId) { return guiThreadInfo(threadId).hwndActive; }
 
+namespace {
+
+// An icon static control that holds an icon: a box without one keeps the
+// control, empty.
+bool showsIcon(HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) && sendMessage(child, STM_GETICON, 0, 0) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<MessageBoxView> messageBoxes(DWORD processId) {
     std::vector<MessageBoxView> boxes;
     for (const HWND window : topLevelWindows(processId)) {
@@ -155,7 +171,7 @@ std::vector<MessageBoxView> messageBoxes(DWORD processId) {
         // A box that goes away while it is read is not reported.
         const HWND item = GetDlgItem(window, kMessageBoxTextItem);
         std::optional<std::string> text = item != nullptr ? tryWindowText(item) : std::nullopt;
-        if (text && IsWindow(window)) boxes.push_back({window, title(window), *text});
+        if (text && IsWindow(window)) boxes.push_back({window, title(window), *text, showsIcon(window)});
     }
     return boxes;
 }

@@ -52,6 +52,7 @@ struct MessageBoxView {
     HWND window = nullptr;
     std::string caption;
     std::string text;
+    bool icon = false;  // it shows an icon: a warning's or an error's, as Vostrel's boxes go
 };
 // The process's visible message boxes (#32770 dialogs), with caption and text.
 std::vector<MessageBoxView> messageBoxes(DWORD processId);

@@ -78,6 +78,23 @@ TEST_F(GridClickOnTwoMonitors, FollowsATargetMovedToTheOtherMonitorBetweenRuns) 
     EXPECT_EQ(run(expected.size()), expected);
 }
 
+// A grid that runs from the secondary monitor to the right, into the corner
+// above the primary one that no monitor covers: those points are skipped, not
+// clicked at the nearest edge, and the box counts them.
+TEST_F(GridClickOnTwoMonitors, PointsInTheCornerThatNoMonitorCoversAreSkipped) {
+    moveTarget({-520, -300});
+    const POINT origin = target->clientOrigin();
+    // Columns at client x = 30, 230, 430 and 630: the last lies right of x = 0.
+    ASSERT_LT(origin.x + 430, 0);
+    ASSERT_GE(origin.x + 630, 0);
+    ASSERT_LT(origin.y + 40 + 60, 0);
+    capture({{30, 40}, "200", "60", "4", "2"});
+    auto expected = expectedEvents({30, 40}, 200, 60, 4, 2);
+    expected.resize(expected.size() - 4);  // the last column's two points
+    EXPECT_EQ(runWarned(expected.size(), "有 2 个点在屏幕之外，没有点击：点击了 7 次，共 9 次。"), expected);
+    EXPECT_EQ(target->events(), expected) << "nothing else reaches the target";
+}
+
 // No window under the pointer but the desktop's: the offset is the screen
 // position itself, negative on the secondary monitor.
 TEST_F(GridClickOnTwoMonitors, CaptureOnTheBareSecondaryMonitorShowsNegativeScreenCoordinates) {

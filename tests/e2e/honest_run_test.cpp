@@ -1,0 +1,77 @@
+// Runs that click only what can take a click: a minimized target gets no click
+// at all, and points that lie off the screen are skipped, never clicked at its
+// edge. The box says so instead of "抢班完成".
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "steps/grid_runs.h"
+#include "support/desktop.h"
+
+namespace {
+
+using namespace e2e;
+
+// Above the centred Vostrel window and its boxes, reaching past the right
+// edge of the 1280-pixel-wide screen.
+constexpr ClickRecorder::Placement kPastTheEdge{700, 40, 1000, 220};
+constexpr ClickRecorder::Placement kOnScreen{40, 40, 1000, 220};
+constexpr POINT kRestingPoint{1100, 950};
+constexpr int kScreenWidth = 1280;
+
+class HonestRun : public GridRuns {
+protected:
+    explicit HonestRun(ClickRecorder::Placement placement = kOnScreen) : GridRuns(placement, kRestingPoint) {}
+};
+
+class HonestRunPastTheEdge : public HonestRun {
+protected:
+    HonestRunPastTheEdge() : HonestRun(kPastTheEdge) {}
+};
+
+TEST_F(HonestRun, AMinimizedTargetGetsNoClickUntilItIsRestored) {
+    capture({{30, 40}, "150", "33", "3", "2"});
+    const POINT origin = target->clientOrigin();
+    ShowWindow(target->window(), SW_MINIMIZE);
+    ASSERT_TRUE(waitUntil([&] { return IsIconic(target->window()) != FALSE; }, kPromptly));
+
+    // No click at all, and the pointer back on 点击, where it was.
+    EXPECT_EQ(runWarned(0, "目标窗口已最小化，没有点击。请先还原目标窗口，再按“点击”。"), std::vector<std::string>{});
+
+    ShowWindow(target->window(), SW_RESTORE);
+    ASSERT_TRUE(waitUntil([&] {
+        const POINT now = target->clientOrigin();
+        return IsIconic(target->window()) == FALSE && now.x == origin.x && now.y == origin.y;
+    }, kPromptly));
+    EXPECT_TRUE(target->events().empty()) << "a click reached the target while it was minimized";
+    const auto expected = expectedEvents({30, 40}, 150, 33, 3, 2);
+    EXPECT_EQ(run(expected.size()), expected);
+}
+
+// The columns that lie past the right edge are not clicked at x = 1279: only
+// the points on the screen are, exactly and in order.
+TEST_F(HonestRunPastTheEdge, PointsPastTheRightEdgeAreSkipped) {
+    const POINT origin = target->clientOrigin();
+    ASSERT_GT(origin.x + 630, kScreenWidth) << "the last column must lie off the screen";
+    ASSERT_LT(origin.x + 330, kScreenWidth) << "the third column must lie on it";
+    capture({{30, 40}, "150", "33", "5", "2"});
+    const auto all = expectedEvents({30, 40}, 150, 33, 5, 2);
+    std::vector<std::string> onScreen;
+    int skipped = 0;
+    for (size_t i = 0; i < all.size(); i += 2) {
+        const int x = std::stoi(all[i].substr(all[i].find(' ') + 1));
+        if (origin.x + x < kScreenWidth) {
+            onScreen.insert(onScreen.end(), {all[i], all[i + 1]});
+        } else {
+            ++skipped;
+        }
+    }
+    const std::string box = "有 " + std::to_string(skipped) + " 个点在屏幕之外，没有点击：点击了 " +
+                            std::to_string(onScreen.size() / 2) + " 次，共 11 次。";
+    EXPECT_EQ(runWarned(onScreen.size(), box), onScreen);
+    EXPECT_EQ(target->events(), onScreen) << "nothing else reaches the target";
+}
+
+}  // namespace
