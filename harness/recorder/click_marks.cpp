@@ -1,9 +1,9 @@
-#include "click_marks.h"
+#include "recorder/click_marks.h"
 
 #include <algorithm>
 #include <string>
 
-#include "mark_style.h"
+#include "recorder/mark_style.h"
 
 using recorder::kMarkColour;
 using recorder::kMarkRadius;

@@ -31,7 +31,7 @@
 #include <cwchar>
 #include <string>
 
-#include "click_marks.h"
+#include "recorder/click_marks.h"
 
 namespace {
 
