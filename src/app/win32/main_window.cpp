@@ -12,6 +12,7 @@
 #include "app/window_keys.h"
 #include "app/window_layout.h"
 #include "core/fatal_error.h"
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/text_win32.h"
 
 namespace {
@@ -289,11 +290,10 @@ void MainWindow::onDrawLabel(const DRAWITEMSTRUCT& item) {
     GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
     RECT box = item.rcItem;
     FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const HGDIOBJ previousFont = SelectObject(item.hDC, font_);
+    const ScopedSelectObject font(item.hDC, font_);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(0, 0, 0));
     DrawTextW(item.hDC, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
-    SelectObject(item.hDC, previousFont);
 }
 
 // The window is now on a monitor of another scale. Moving and resizing the
