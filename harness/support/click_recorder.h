@@ -1,6 +1,6 @@
 #pragma once
 // The click recorder program as a test uses it: started at a known place, and
-// its log read back as a list of events ("down 10 20", "child up 3 4", ...).
+// its log read back, as events or as their texts ("down 10 20", "child up 3 4").
 
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "recorder/log.h"
 #include "support/poll.h"
 #include "support/process.h"
 
@@ -39,12 +40,15 @@ public:
     POINT onScreen(POINT client) const;
 
     // Every event logged so far, oldest first.
+    std::vector<recorder::Event> log() const;
+    // Their texts, without the stamps.
     std::vector<std::string> events() const;
     // The log's size in bytes: cheap to watch while events pour in.
     uint64_t logSize() const;
     // The events once there are at least `count` of them, or whatever is there
     // when `limit` runs out.
     std::vector<std::string> waitForEvents(size_t count, milliseconds limit) const;
+    std::vector<recorder::Event> waitForLog(size_t count, milliseconds limit) const;
 
 private:
     std::wstring log_;
@@ -52,5 +56,9 @@ private:
     HWND window_ = nullptr;
     HWND child_ = nullptr;
 };
+
+// What the recorder logs for these clicks, in client coordinates: each a
+// press ("down X Y") and a release ("up X Y") of the left button.
+std::vector<std::string> clickEvents(const std::vector<POINT>& points);
 
 }  // namespace e2e

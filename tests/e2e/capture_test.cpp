@@ -243,9 +243,8 @@ TEST_F(Capture, ButtonsDoNothingWhileTheErrorBoxIsOpen) {
 
     // Out of the way of the window's controls.
     const RECT boxRect = windowRect(box->window);
-    SetWindowPos(box->window, nullptr, GetSystemMetrics(SM_CXSCREEN) - (boxRect.right - boxRect.left),
-                 GetSystemMetrics(SM_CYSCREEN) - (boxRect.bottom - boxRect.top), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(moveWindowTo(box->window, {GetSystemMetrics(SM_CXSCREEN) - (boxRect.right - boxRect.left),
+                                           GetSystemMetrics(SM_CYSCREEN) - (boxRect.bottom - boxRect.top)}));
     const size_t targetEvents = target->events().size();
     ASSERT_TRUE(waitUntil([&] { return clickWindow(app.control(按钮1)); }, kPromptly));
     ASSERT_TRUE(clickWindow(app.control(按钮2)));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,14 +58,8 @@ TEST_F(GridClick, ASecondRunFollowsTheTargetAfterItMoved) {
     EXPECT_EQ(run(expected.size()), expected);
 
     const RECT before = windowRect(target->window());
-    const POINT originBefore = target->clientOrigin();
     // Still clear of Vostrel's buttons, which the runs are started from.
-    SetWindowPos(target->window(), nullptr, before.left + 150, before.top + 50, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(waitUntil([&] {
-        const POINT now = target->clientOrigin();
-        return now.x == originBefore.x + 150 && now.y == originBefore.y + 50;
-    }, kPromptly));
+    ASSERT_TRUE(moveWindowTo(target->window(), {before.left + 150, before.top + 50}));
     EXPECT_EQ(run(expected.size()), expected);
 }
 
@@ -118,9 +111,8 @@ TEST_F(GridClick, HoldingEscStopsALongRunAndTellsHowFarItGot) {
     // injections by seconds.
     waitForSteady([&] { return target->logSize(); }, 1000ms, 60s);
     const auto events = target->events();
-    const POINT back = waitForValue([] { return cursorPosition(); },
-                                    [&](POINT p) { return p.x == home.x && p.y == home.y; }, kPromptly);
-    EXPECT_TRUE(back.x == home.x && back.y == home.y) << "pointer at (" << back.x << ", " << back.y << ")";
+    const POINT back = waitForPointerAt(home);
+    EXPECT_TRUE(samePoint(back, home)) << "pointer at (" << back.x << ", " << back.y << ")";
     EXPECT_TRUE(messageBoxes(app.process().id()).empty()) << "the box must wait for the key to come up";
     escape.release();
 
@@ -153,12 +145,8 @@ TEST(GridClickBeforeCapture, ClicksOnceAtTheScreenOrigin) {
     ClickRecorder target({0, 0, 300, 200});
     const POINT origin = target.clientOrigin();
     const RECT outer = windowRect(target.window());
-    SetWindowPos(target.window(), nullptr, outer.left - origin.x, outer.top - origin.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(waitUntil([&] {
-        const POINT now = target.clientOrigin();
-        return now.x == 0 && now.y == 0;
-    }, kPromptly));
+    ASSERT_TRUE(moveWindowTo(target.window(), {outer.left - origin.x, outer.top - origin.y}));
+    ASSERT_TRUE(samePoint(target.clientOrigin(), {0, 0}));
 
     Vostrel app;
     ASSERT_TRUE(clickWindow(app.control(按钮2)));

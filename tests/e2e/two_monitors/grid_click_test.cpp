@@ -38,17 +38,6 @@ protected:
         GridRuns::SetUp();
     }
 
-    // Moves the target's outer top-left corner to `to`, and waits until it is there.
-    void moveTarget(POINT to) const {
-        const RECT outer = windowRect(target->window());
-        const POINT origin = target->clientOrigin();
-        const POINT expected{origin.x + to.x - outer.left, origin.y + to.y - outer.top};
-        SetWindowPos(target->window(), nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ASSERT_TRUE(waitUntil([&] {
-            const POINT now = target->clientOrigin();
-            return now.x == expected.x && now.y == expected.y;
-        }, kPromptly));
-    }
 };
 
 TEST_F(GridClickOnTwoMonitors, CapturesAndClicksATargetOnTheSecondaryMonitor) {
@@ -69,11 +58,11 @@ TEST_F(GridClickOnTwoMonitors, FollowsATargetMovedToTheOtherMonitorBetweenRuns) 
     const auto expected = expectedEvents({50, 60}, 120, 40, 3, 2);
     EXPECT_EQ(run(expected.size()), expected);
 
-    moveTarget(kOnThePrimary);
+    ASSERT_TRUE(moveWindowTo(target->window(), kOnThePrimary));
     ASSERT_GT(target->clientOrigin().x, 0);
     EXPECT_EQ(run(expected.size()), expected);
 
-    moveTarget({kTarget.x, kTarget.y});
+    ASSERT_TRUE(moveWindowTo(target->window(), {kTarget.x, kTarget.y}));
     ASSERT_LT(target->clientOrigin().x, 0);
     EXPECT_EQ(run(expected.size()), expected);
 }
