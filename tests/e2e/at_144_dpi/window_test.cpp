@@ -24,7 +24,8 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kSystemDpi = 144;
+// 144 (150 %), from this desktop's row of desktops.txt.
+constexpr int kSystemDpi = E2E_DESKTOP_DPI;
 
 const int kLabels[] = {标签1, 标签2, 标签4, 标签3, 标签6, 标签5};
 

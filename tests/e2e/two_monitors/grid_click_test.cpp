@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "steps/grid_runs.h"
+#include "steps/test_desktop.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 
@@ -13,10 +14,10 @@ namespace {
 
 using namespace e2e;
 
-// The desktop as with-display.sh and wine-prefix.sh --xinerama make it: the
-// primary monitor at (0, 0), the secondary one spanning (-1280, -1024) to
-// (0, 0). The two touch only at that corner.
-constexpr RECT kVirtualScreen{-1280, -1024, 1280, 1024};
+// The desktop as with-display.sh and wine-prefix.sh --xinerama make it from
+// its row of desktops.txt: the primary monitor at (0, 0), the secondary one
+// spanning (-1280, -1024) to (0, 0). The two touch only at that corner.
+const MonitorLayout kMonitors = monitorLayout(E2E_DESKTOP_MONITORS);
 
 // On the secondary monitor, well inside it.
 constexpr ClickRecorder::Placement kTarget{-1200, -900, 480, 300};
@@ -30,11 +31,11 @@ protected:
     GridClickOnTwoMonitors() : GridRuns(kTarget, kRestingPoint) {}
 
     void SetUp() override {
-        ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2) << "the desktop has not two monitors";
+        ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), kMonitors.count) << "the desktop has not two monitors";
         const RECT virtualScreen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                                  GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        ASSERT_TRUE(EqualRect(&virtualScreen, &kVirtualScreen)) << "the virtual screen is not the expected one";
+        ASSERT_TRUE(EqualRect(&virtualScreen, &kMonitors.virtualScreen)) << "the virtual screen is not the expected one";
         GridRuns::SetUp();
     }
 
