@@ -8,6 +8,7 @@
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid)
+#   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
 
 SHELL := /bin/bash
@@ -29,7 +30,7 @@ demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/d
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test dist run screenshot demo-picture bench clean
+.PHONY: setup build build-native test dist run screenshot demo-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -74,6 +75,9 @@ demo-picture: build
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \
 	  --runs $(RUNS) --long-runs $(LONG_RUNS) --xdotool "$$(command -v xdotool)"
+
+format: setup
+	@scripts/format.sh .
 
 clean:
 	rm -rf build dist

@@ -124,6 +124,8 @@ TEST_P(CapturePoint, ShowsTheOffsetFromTheClientAreaUnderThePointer) {
     ASSERT_TRUE(app.process().running());
 }
 
+// One point a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     , CapturePoint,
     testing::Values(
@@ -143,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No application window there: the offset is the screen position.
         Point{"OnTheBareDesktop", Press::space, [] { return POINT{1200, 1000}; }, "1200", "1000"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A second press of 取坐标 during the wait runs a whole capture of its own
 // before the first one goes on; the first then reads the pointer afresh and
