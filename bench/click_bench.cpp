@@ -201,16 +201,14 @@ void measureRun(Row& row, const ClickRecorder& recorder) {
     // it finish the last run's before this one starts, so that no row pays
     // for another's. (UpdateWindow waits for the painting, in its process.)
     UpdateWindow(recorder.window());
-    const size_t before = recorder.events().size();
+    const size_t before = recorder.log().size();
     const long long start = counterNow();
     row.run(recorder.window(), points);
     const long long injected = counterNow();
     if (pointerAtHome(milliseconds(0))) ++row.backAtOnce;
     // A long run's target lags its injections by seconds.
     const milliseconds limit(2000 + 2 * static_cast<long long>(points.size()));
-    const std::vector<Event> logged = recorder.waitForLog(before + 2 * points.size(), limit);
-    const std::vector<Event> events(logged.begin() + static_cast<std::ptrdiff_t>(std::min(before, logged.size())),
-                                    logged.end());
+    const std::vector<Event> events = recorder.waitForLog(before, 2 * points.size(), limit);
     const double clicks = static_cast<double>(points.size());
     row.toInjection.push_back(counterToMicroseconds(injected - start) / clicks);
     if (events.size() >= 2 * points.size()) {

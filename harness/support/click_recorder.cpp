@@ -71,10 +71,15 @@ uint64_t ClickRecorder::logSize() const {
     return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
-std::vector<recorder::Event> ClickRecorder::log() const {
+std::vector<recorder::Event> ClickRecorder::log(size_t first) const {
     std::vector<recorder::Event> events;
     const std::string content = readWhole(log_);
     size_t start = 0;
+    for (size_t skipped = 0; skipped < first && start < content.size(); ++skipped) {
+        const size_t end = content.find('\n', start);
+        if (end == std::string::npos) return events;
+        start = end + 1;
+    }
     // Only complete lines: the recorder may be writing the last one.
     for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = content.substr(start, end - start);
@@ -94,8 +99,9 @@ std::vector<std::string> ClickRecorder::waitForEvents(size_t count, milliseconds
     return waitForValue([&] { return events(); }, [&](const auto& texts) { return texts.size() >= count; }, limit);
 }
 
-std::vector<recorder::Event> ClickRecorder::waitForLog(size_t count, milliseconds limit) const {
-    return waitForValue([&] { return log(); }, [&](const auto& events) { return events.size() >= count; }, limit);
+std::vector<recorder::Event> ClickRecorder::waitForLog(size_t first, size_t count, milliseconds limit) const {
+    return waitForValue([&] { return log(first); }, [&](const auto& events) { return events.size() >= count; },
+                        limit);
 }
 
 std::vector<std::string> clickEvents(const std::vector<POINT>& points) {

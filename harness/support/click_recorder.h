@@ -39,8 +39,8 @@ public:
     // The screen point of client point `client`, where the window is now.
     POINT onScreen(POINT client) const;
 
-    // Every event logged so far, oldest first.
-    std::vector<recorder::Event> log() const;
+    // Every event logged so far from the `first`-th (0-based), oldest first.
+    std::vector<recorder::Event> log(size_t first = 0) const;
     // Their texts, without the stamps.
     std::vector<std::string> events() const;
     // The log's size in bytes: cheap to watch while events pour in.
@@ -48,7 +48,9 @@ public:
     // The events once there are at least `count` of them, or whatever is there
     // when `limit` runs out.
     std::vector<std::string> waitForEvents(size_t count, milliseconds limit) const;
-    std::vector<recorder::Event> waitForLog(size_t count, milliseconds limit) const;
+    // The events from the `first`-th once there are at least `count` of them,
+    // or whatever is there when `limit` runs out; reads only those.
+    std::vector<recorder::Event> waitForLog(size_t first, size_t count, milliseconds limit) const;
 
 private:
     std::wstring log_;
