@@ -8,6 +8,7 @@
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid)
+#   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
 
 SHELL := /bin/bash
@@ -15,27 +16,21 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= 2
 RUNS ?= 30
 LONG_RUNS ?= 5
-TEST_PREFIX := $(CURDIR)/build/wine/test
 RUN_PREFIX := $(CURDIR)/build/wine/run
 WINE_ENV := WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The end-to-end tests of other desktops, each in a prefix and on a display
-# of its own: the system at 150 % (144 DPI), and a second monitor left of and
-# above the primary one, so that the virtual screen starts at (-1280, -1024).
-DPI144_PREFIX := $(CURDIR)/build/wine/test-144dpi
-MONITORS_PREFIX := $(CURDIR)/build/wine/test-two-monitors
-TWO_MONITORS := VOSTREL_SCREEN=2560x2048 \
-  VOSTREL_MONITORS='SEC 1280/338x1024/270+0+0 none,*PRI 1280/338x1024/270+1280+1024 screen'
+# The end-to-end tests' desktops (tests/e2e/desktops.txt), each in a Wine
+# prefix and on a display of its own. The tools run on the first, "e2e".
+DESKTOPS := scripts/e2e-desktops.sh
 
 # Configures quietly, and shows what CMake said when it fails.
 configure = @out=$$(cmake --preset $(1) 2>&1) || { echo "$$out"; exit 1; }
 
 # The demonstration on a virtual display, its picture cut to the windows and saved as $(1).
-demo = scripts/wine-prefix.sh $(TEST_PREFIX) test && \
-  WINEPREFIX=$(TEST_PREFIX) $(WINE_ENV) scripts/with-display.sh wine build/windows/vostrel_demo.exe $(CURDIR)/build/demo.bmp && \
+demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/demo.bmp && \
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test dist run screenshot demo-picture bench clean
+.PHONY: setup build build-native test dist run screenshot demo-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -49,16 +44,14 @@ build-native: setup
 	@cmake --build --preset native -j $(JOBS)
 
 # Each desktop's end-to-end tests in its own prefix and on its own display;
-# the first session also runs the Windows build's other checks.
+# the first desktop's session also runs the Windows build's other checks.
 test: build build-native
-	@scripts/wine-prefix.sh $(TEST_PREFIX) test
-	@scripts/wine-prefix.sh $(DPI144_PREFIX) test --dpi 144
-	@scripts/wine-prefix.sh $(MONITORS_PREFIX) test --xinerama
 	ctest --preset native -j $(JOBS)
-	export WINEPREFIX=$(TEST_PREFIX) $(WINE_ENV); scripts/with-display.sh ctest --preset windows -LE '^e2e-'
-	export WINEPREFIX=$(DPI144_PREFIX) $(WINE_ENV); scripts/with-display.sh ctest --preset windows -L '^e2e-144dpi$$'
-	export WINEPREFIX=$(MONITORS_PREFIX) $(WINE_ENV) $(TWO_MONITORS); \
-	  scripts/with-display.sh ctest --preset windows -L '^e2e-two-monitors$$'
+	@for label in $$($(DESKTOPS) labels); do \
+	  if [ "$$label" = e2e ]; then select=(-LE '^e2e-'); else select=(-L "^$$label\$$"); fi; \
+	  echo "ctest on desktop $$label: ctest --preset windows $${select[*]}"; \
+	  $(DESKTOPS) run "$$label" ctest --preset windows "$${select[@]}" || exit 1; \
+	done
 
 # The exe alone, not the tests: a release needs nothing else built.
 dist: setup
@@ -74,16 +67,17 @@ run: build
 	fi
 
 screenshot: build
-	@scripts/wine-prefix.sh $(TEST_PREFIX) test
-	WINEPREFIX=$(TEST_PREFIX) $(WINE_ENV) scripts/with-display.sh scripts/screenshot.sh docs/screenshot.png
+	$(DESKTOPS) run e2e scripts/screenshot.sh docs/screenshot.png
 
 demo-picture: build
 	@$(call demo,docs/demo.png)
 
 bench: build
-	@scripts/wine-prefix.sh $(TEST_PREFIX) test
-	WINEPREFIX=$(TEST_PREFIX) $(WINE_ENV) scripts/with-display.sh wine build/windows/click_bench.exe \
+	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \
 	  --runs $(RUNS) --long-runs $(LONG_RUNS) --xdotool "$$(command -v xdotool)"
+
+format: setup
+	@scripts/format.sh .
 
 clean:
 	rm -rf build dist

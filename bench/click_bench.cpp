@@ -23,9 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "pointer/absolute_position.h"
+#include "platform/platform.h"
 #include "pointer/click.h"
+#include "portable/grid_run.h"
+#include "recorder/log.h"
 #include "support/click_recorder.h"
+#include "support/desktop.h"
 #include "support/input.h"
 #include "support/process.h"
 #include "support/text.h"
@@ -44,40 +47,13 @@ constexpr Grid kLongGrid{"100x100", 100, 100, 10, 5};
 constexpr POINT kFirstPoint{10, 20};  // client offsets of the first grid point
 constexpr POINT kHome{40, 40};        // bare desktop: where the pointer rests between clicks
 
-// One run's clicks, as the grid click command makes them: the client origin,
-// then column by column.
+// One run's clicks, as the grid click command makes them.
 std::vector<POINT> runPoints(const Grid& grid) {
-    std::vector<POINT> points{{0, 0}};
-    for (int i = 0; i < grid.columns; ++i) {
-        for (int j = 0; j < grid.rows; ++j) {
-            points.push_back({kFirstPoint.x + i * grid.xSpacing, kFirstPoint.y + j * grid.ySpacing});
-        }
-    }
-    return points;
+    return gridRunPoints(kFirstPoint, grid.xSpacing, grid.ySpacing, grid.columns, grid.rows);
 }
 
-using Desktop = platform::Desktop;
-
-Desktop readDesktop() {
-    return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
-// Absolute input at a screen point, mapped as the program maps it.
-INPUT mouseInput(POINT screen, const Desktop& desktop, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = normalizedCoordinate(screen.x, desktop.left, desktop.width);
-    input.mi.dy = normalizedCoordinate(screen.y, desktop.top, desktop.height);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | flags;
-    return input;
-}
-
-POINT onScreen(HWND target, POINT client) {
-    POINT base{0, 0};
-    ClientToScreen(target, &base);
-    return {base.x + client.x, base.y + client.y};
-}
+using e2e::mouseInput;
+using e2e::onScreen;
 
 // --- The compositions ---------------------------------------------------------
 
@@ -104,7 +80,7 @@ void bareLoop(HWND target, const std::vector<POINT>& points, Composition c) {
                               : MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP;
     POINT home{0, 0};
     GetCursorPos(&home);
-    const Desktop desk = readDesktop();
+    const platform::Desktop desk = platform::virtualDesktop();
     for (const POINT& p : points) {
         if (c.lookAtEscape && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) break;
         INPUT inputs[2] = {mouseInput(onScreen(target, p), desk, buttons), mouseInput(home, desk, 0)};
@@ -118,7 +94,7 @@ void bareLoop(HWND target, const std::vector<POINT>& points, Composition c) {
 void oneInjection(HWND target, const std::vector<POINT>& points) {
     POINT home{0, 0};
     GetCursorPos(&home);
-    const Desktop desk = readDesktop();
+    const platform::Desktop desk = platform::virtualDesktop();
     std::vector<INPUT> inputs;
     inputs.reserve(2 * points.size());
     for (const POINT& p : points) {
@@ -202,41 +178,19 @@ struct Row {
     int pointerBack = 0;  // runs after which the pointer was back home within half a second
 };
 
-struct Event {
-    char kind[8];
-    long x, y;
-    long long stamp;
-};
-
-std::optional<Event> parseEvent(const std::string& line) {
-    Event event{};
-    if (std::sscanf(line.c_str(), "%7s %ld %ld %lld", event.kind, &event.x, &event.y, &event.stamp) != 4) {
-        return std::nullopt;
-    }
-    return event;
-}
+using Event = recorder::Event;
 
 // How many of one run's clicks appear exactly, in order, as a press then a release.
 size_t exactClicks(const std::vector<Event>& events, const std::vector<POINT>& points) {
+    const std::vector<std::string> expected = e2e::clickEvents(points);
     size_t exact = 0;
     for (size_t i = 0; i < points.size() && 2 * i + 1 < events.size(); ++i) {
-        const Event& down = events[2 * i];
-        const Event& up = events[2 * i + 1];
-        const POINT p = points[i];
-        if (std::string(down.kind) == "down" && std::string(up.kind) == "up" && down.x == p.x && down.y == p.y &&
-            up.x == p.x && up.y == p.y) {
-            ++exact;
-        }
+        if (events[2 * i].text() == expected[2 * i] && events[2 * i + 1].text() == expected[2 * i + 1]) ++exact;
     }
     return exact;
 }
 
-bool pointerAtHome(milliseconds limit) {
-    return e2e::waitUntil([] {
-        const POINT p = e2e::cursorPosition();
-        return p.x == kHome.x && p.y == kHome.y;
-    }, limit);
-}
+bool pointerAtHome(milliseconds limit) { return e2e::samePoint(e2e::waitForPointerAt(kHome, limit), kHome); }
 
 // One run of the row, timed, then its delivery checked. Runs of all rows are
 // interleaved so that no row gets a quieter machine than another.
@@ -247,22 +201,19 @@ void measureRun(Row& row, const ClickRecorder& recorder) {
     // it finish the last run's before this one starts, so that no row pays
     // for another's. (UpdateWindow waits for the painting, in its process.)
     UpdateWindow(recorder.window());
-    const size_t before = recorder.events().size();
+    const size_t before = recorder.log().size();
     const long long start = counterNow();
     row.run(recorder.window(), points);
     const long long injected = counterNow();
     if (pointerAtHome(milliseconds(0))) ++row.backAtOnce;
     // A long run's target lags its injections by seconds.
     const milliseconds limit(2000 + 2 * static_cast<long long>(points.size()));
-    const std::vector<std::string> lines = recorder.waitForEvents(before + 2 * points.size(), limit);
-    std::vector<Event> events;
-    for (size_t i = before; i < lines.size(); ++i) {
-        if (const std::optional<Event> event = parseEvent(lines[i])) events.push_back(*event);
-    }
+    const std::vector<Event> events = recorder.waitForLog(before, 2 * points.size(), limit);
     const double clicks = static_cast<double>(points.size());
     row.toInjection.push_back(counterToMicroseconds(injected - start) / clicks);
     if (events.size() >= 2 * points.size()) {
-        row.toDelivery.push_back(counterToMicroseconds(events[2 * points.size() - 1].stamp - start) / clicks);
+        const std::optional<long long> delivered = events[2 * points.size() - 1].stamp;
+        if (delivered) row.toDelivery.push_back(counterToMicroseconds(*delivered - start) / clicks);
     }
     row.exact += exactClicks(events, points);
     row.events += events.size();

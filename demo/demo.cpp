@@ -16,14 +16,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/scoped_gdi.h"
+#include "portable/grid_run.h"
+#include "recorder/mark_style.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
+#include "support/desktop.h"
 #include "support/input.h"
 #include "support/poll.h"
 #include "support/screen.h"
 #include "support/text.h"
 #include "support/vostrel.h"
-#include "recorder/mark_style.h"
 
 namespace {
 
@@ -91,37 +94,17 @@ private:
 constexpr int kColumns = 3, kRows = 2, kXSpacing = 150, kYSpacing = 100;
 constexpr POINT kFirst{60, 60};  // client point of the recorder that is captured
 
-// Where one run clicks, in the recorder's client coordinates: the client
-// origin, then the grid column by column.
-std::vector<POINT> clickedPoints() {
-    std::vector<POINT> points{{0, 0}};
-    for (int i = 0; i < kColumns; ++i) {
-        for (int j = 0; j < kRows; ++j) points.push_back({kFirst.x + i * kXSpacing, kFirst.y + j * kYSpacing});
-    }
-    return points;
-}
-
-// What the recorder must log for one run: each click a press and a release.
-std::vector<std::string> expectedEvents() {
-    std::vector<std::string> events;
-    for (const POINT p : clickedPoints()) {
-        const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
-        events.push_back("down " + at);
-        events.push_back("up " + at);
-    }
-    return events;
-}
+// Where one run clicks, in the recorder's client coordinates.
+std::vector<POINT> clickedPoints() { return gridRunPoints(kFirst, kXSpacing, kYSpacing, kColumns, kRows); }
 
 // Whether the screen shows the recorder's mark at every clicked point.
 bool marksOnScreen(const e2e::ClickRecorder& recorder) {
-    const HDC screen = GetDC(nullptr);
+    const ScopedGetDC screen(nullptr);
     const std::vector<POINT> points = clickedPoints();
-    const bool all = std::all_of(points.begin(), points.end(), [&](POINT client) {
+    return std::all_of(points.begin(), points.end(), [&](POINT client) {
         const POINT at = recorder.onScreen(client);
         return GetPixel(screen, at.x, at.y) == recorder::kMarkColour;
     });
-    ReleaseDC(nullptr, screen);
-    return all;
 }
 
 std::string pointText(POINT p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
@@ -156,16 +139,16 @@ void demo(const std::string& screenshot, Checks& checks) {
                   box ? "run box \"" + box->caption + "\": " + box->text : "run box: none appeared");
     if (!box) return;
 
-    const std::vector<std::string> expected = expectedEvents();
+    // Each click a press and a release.
+    const std::vector<std::string> expected = clickEvents(clickedPoints());
     const std::vector<std::string> events = recorder.waitForEvents(expected.size(), kPromptly);
     std::printf("the recorder received, in client coordinates:\n");
     for (const std::string& event : events) std::printf("    %s\n", event.c_str());
     checks.expect(events == expected, "the recorder's events are the client origin, then every grid point column "
                                       "by column, each a press and a release (" +
                                           std::to_string(expected.size()) + " events)");
-    const POINT end = waitForValue([] { return cursorPosition(); },
-                                   [&](POINT p) { return p.x == home.x && p.y == home.y; }, kPromptly);
-    checks.expect(end.x == home.x && end.y == home.y,
+    const POINT end = waitForPointerAt(home);
+    checks.expect(samePoint(end, home),
                   "pointer after the run at " + pointText(end) + ", where 点击 was clicked " + pointText(home));
     // The recorder paints its marks when it gets round to it: the picture
     // waits until they are all there.

@@ -14,6 +14,7 @@ packages=(
   fonts-wqy-microhei                   # the Chinese texts
   imagemagick                          # screenshots
   python3                              # packs the release
+  clang-format                         # the C++ style, checked by the tests
 )
 
 missing=()

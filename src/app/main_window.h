@@ -1,6 +1,6 @@
 #pragma once
 // The main window as the rest of the program sees it. The Windows build links
-// main_window_win32.cpp; the unit tests link a fake.
+// app/win32/main_window.cpp; the unit tests link a fake.
 //
 // The window knows nothing of the commands: it raises its events to the
 // handlers it is given, and start-up decides what runs on each.

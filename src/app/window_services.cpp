@@ -61,6 +61,7 @@ void delayWithEvents(int32_t ms) {
     // compare as already reached.
     const uint32_t start = platform::getTickCount();
     const auto wait = static_cast<uint32_t>(ms);
+    // Busy, and pumping twice either side of each look at the clock, on purpose: the wait's pacing is kept exactly.
     for (;;) {
         processPendingMessages();
         processPendingMessages();

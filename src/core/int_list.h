@@ -1,6 +1,8 @@
 #pragma once
 // A 1-based list of 32-bit integers in one heap block laid out as
 // [dimension count = 1][element count n][element 1] ... [element n].
+// The two header words are why a list of n elements asks for 4 * (n + 2)
+// bytes, the size the allocation failure's error box names.
 // Every access is bounds-tested and every misuse is a fatal error.
 
 #include <cstdint>

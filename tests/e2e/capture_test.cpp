@@ -124,6 +124,8 @@ TEST_P(CapturePoint, ShowsTheOffsetFromTheClientAreaUnderThePointer) {
     ASSERT_TRUE(app.process().running());
 }
 
+// One point a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     , CapturePoint,
     testing::Values(
@@ -143,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No application window there: the offset is the screen position.
         Point{"OnTheBareDesktop", Press::space, [] { return POINT{1200, 1000}; }, "1200", "1000"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A second press of 取坐标 during the wait runs a whole capture of its own
 // before the first one goes on; the first then reads the pointer afresh and
@@ -243,9 +246,8 @@ TEST_F(Capture, ButtonsDoNothingWhileTheErrorBoxIsOpen) {
 
     // Out of the way of the window's controls.
     const RECT boxRect = windowRect(box->window);
-    SetWindowPos(box->window, nullptr, GetSystemMetrics(SM_CXSCREEN) - (boxRect.right - boxRect.left),
-                 GetSystemMetrics(SM_CYSCREEN) - (boxRect.bottom - boxRect.top), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(moveWindowTo(box->window, {GetSystemMetrics(SM_CXSCREEN) - (boxRect.right - boxRect.left),
+                                           GetSystemMetrics(SM_CYSCREEN) - (boxRect.bottom - boxRect.top)}));
     const size_t targetEvents = target->events().size();
     ASSERT_TRUE(waitUntil([&] { return clickWindow(app.control(按钮1)); }, kPromptly));
     ASSERT_TRUE(clickWindow(app.control(按钮2)));

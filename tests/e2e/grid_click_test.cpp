@@ -41,9 +41,11 @@ protected:
 
     // The target's events without its key messages.
     std::vector<std::string> clickEvents() const {
-        std::vector<std::string> events = target->events();
-        std::erase_if(events, [](const std::string& event) { return event.starts_with("key"); });
-        return events;
+        std::vector<std::string> texts;
+        for (const recorder::Event& event : target->log()) {
+            if (!event.isKey()) texts.push_back(event.text());
+        }
+        return texts;
     }
 };
 
@@ -73,14 +75,8 @@ TEST_F(GridClick, ASecondRunFollowsTheTargetAfterItMoved) {
     EXPECT_EQ(run(expected.size()), expected);
 
     const RECT before = windowRect(target->window());
-    const POINT originBefore = target->clientOrigin();
     // Still clear of Vostrel's buttons, which the runs are started from.
-    SetWindowPos(target->window(), nullptr, before.left + 150, before.top + 50, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(waitUntil([&] {
-        const POINT now = target->clientOrigin();
-        return now.x == originBefore.x + 150 && now.y == originBefore.y + 50;
-    }, kPromptly));
+    ASSERT_TRUE(moveWindowTo(target->window(), {before.left + 150, before.top + 50}));
     EXPECT_EQ(run(expected.size()), expected);
 }
 
@@ -134,9 +130,8 @@ TEST_F(GridClickOnAnActiveTarget, HoldingEscStopsALongRunAndTellsHowFarItGot) {
     // injections by seconds.
     waitForSteady([&] { return target->logSize(); }, 1000ms, 60s);
     const auto events = clickEvents();
-    const POINT back = waitForValue([] { return cursorPosition(); },
-                                    [&](POINT p) { return p.x == home.x && p.y == home.y; }, kPromptly);
-    EXPECT_TRUE(back.x == home.x && back.y == home.y) << "pointer at (" << back.x << ", " << back.y << ")";
+    const POINT back = waitForPointerAt(home);
+    EXPECT_TRUE(samePoint(back, home)) << "pointer at (" << back.x << ", " << back.y << ")";
     EXPECT_TRUE(messageBoxes(app.process().id()).empty()) << "the box must wait for the key to come up";
     escape.release();
 
@@ -174,12 +169,8 @@ TEST(GridClickBeforeCapture, ClicksOnceAtTheScreenOrigin) {
     ClickRecorder target({0, 0, 300, 200});
     const POINT origin = target.clientOrigin();
     const RECT outer = windowRect(target.window());
-    SetWindowPos(target.window(), nullptr, outer.left - origin.x, outer.top - origin.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(waitUntil([&] {
-        const POINT now = target.clientOrigin();
-        return now.x == 0 && now.y == 0;
-    }, kPromptly));
+    ASSERT_TRUE(moveWindowTo(target.window(), {outer.left - origin.x, outer.top - origin.y}));
+    ASSERT_TRUE(samePoint(target.clientOrigin(), {0, 0}));
 
     Vostrel app;
     ASSERT_TRUE(clickWindow(app.control(按钮2)));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/scoped_gdi.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
 #include "support/desktop.h"
@@ -22,10 +23,7 @@ namespace {
 using namespace e2e;
 
 COLORREF screenColour(POINT at) {
-    const HDC screen = GetDC(nullptr);
-    const COLORREF colour = GetPixel(screen, at.x, at.y);
-    ReleaseDC(nullptr, screen);
-    return colour;
+    return GetPixel(ScopedGetDC(nullptr), at.x, at.y);
 }
 
 LONG_PTR style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/text_win32.h"
 #include "support/programs.h"
-#include "support/text.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ TEST_F(VersionResource, NamesTheProgramAndItsVersion) {
     };
     for (const auto& c : cases) {
         const auto* text = static_cast<const wchar_t*>(value(std::wstring(L"\\StringFileInfo\\080404B0\\") + c.name));
-        ASSERT_NE(text, nullptr) << e2e::utf8(c.name) << " is missing";
-        EXPECT_EQ(e2e::utf8(text), c.expected) << e2e::utf8(c.name);
+        ASSERT_NE(text, nullptr) << narrow(c.name) << " is missing";
+        EXPECT_EQ(narrow(text), c.expected) << narrow(c.name);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(Manifest, IdentifiesTheProgramWithItsVersion) {
     ASSERT_FALSE(buffer.empty());
     const auto* info = reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(buffer.data());
     ASSERT_NE(info->lpAssemblyEncodedAssemblyIdentity, nullptr);
-    const std::string identity = e2e::utf8(info->lpAssemblyEncodedAssemblyIdentity);
+    const std::string identity = narrow(info->lpAssemblyEncodedAssemblyIdentity);
     EXPECT_EQ(identity.rfind("Vostrel,", 0), 0u) << identity;
     EXPECT_NE(identity.find("version=\"" + kVersion + ".0\""), std::string::npos) << identity;
 }

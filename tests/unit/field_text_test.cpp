@@ -24,6 +24,8 @@ TEST(FieldTextTest, TextReadsAsTheNumberItsLeadingPartGives) {
         std::string text;  // GBK bytes
         int32_t value;
     };
+    // Adjacent literals (a byte, then a digit) keep each case on its line.
+    // clang-format off
     const Case cases[] = {
         {"", 0},
         {"12abc", 12},
@@ -56,6 +58,7 @@ TEST(FieldTextTest, TextReadsAsTheNumberItsLeadingPartGives) {
         {"\xB0\xA1" "5", 0},            // a Chinese character before the digits
         {"5" "\xA3\xAE" "9", 5},        // full-width full stop
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(fieldTextToInt(c.text), c.value);
@@ -67,6 +70,8 @@ TEST(FieldTextTest, FullWidthCharactersFoldIntoAscii) {
         std::string gbk;
         std::string folded;
     };
+    // Adjacent literals (a byte, then a digit) keep each case on its line.
+    // clang-format off
     const Case cases[] = {
         {"", ""},
         {"abc 123", "abc 123"},
@@ -86,6 +91,7 @@ TEST(FieldTextTest, FullWidthCharactersFoldIntoAscii) {
         {"1\xA3", "1"},                     // a lead byte at the very end is dropped
         {"\xB0\xA1" FW_5, "\xB0\xA1" "5"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.gbk));
         EXPECT_EQ(foldFullWidth(c.gbk), c.folded);

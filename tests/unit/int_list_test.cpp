@@ -75,12 +75,14 @@ TEST_F(IntListTest, AccessOutsideTheBoundsIsFatal) {
         int32_t index;
         const std::string& text;
     };
+    // clang-format off
     const Case cases[] = {
         {5, 0, kBelowOne},         {5, -1, kBelowOne},   {5, INT32_MIN, kBelowOne},
         {5, 6, kAboveCount},       {5, INT32_MAX, kAboveCount},
         {0, 1, kAboveCount},  // an empty list has no first element: above the count, not below 1
         {0, 0, kBelowOne},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << ", index " << c.index);
         fake::reset();

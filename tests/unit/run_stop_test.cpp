@@ -10,6 +10,7 @@
 
 #include "commands/grid_click.h"
 #include "grid_fixture.h"
+#include "portable/grid_run.h"
 
 namespace {
 
@@ -18,17 +19,10 @@ using RunStopTest = GridRunTest;
 const std::string kRefusalAdvice =
     "。\r\n\r\n屏幕锁定或出现管理员权限提示时无法点击；目标程序以管理员身份运行时，Vostrel 也须以管理员身份运行。";
 
-// The first `count` points of a run of this grid, in order, on the screen.
+// The first `count` points of a run of this grid, in order, on the screen:
+// the target's client origin is at (200, 300).
 std::vector<POINT> runPoints(const std::vector<int32_t>& xs, const std::vector<int32_t>& ys, size_t count) {
-    std::vector<POINT> points{{200, 300}};
-    for (const int32_t x : xs) {
-        for (const int32_t y : ys) {
-            if (points.size() >= count) break;
-            points.push_back({200 + x, 300 + y});
-        }
-    }
-    points.resize(count);
-    return points;
+    return gridRunPoints<POINT>(xs, ys, {200, 300}, count);
 }
 
 TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
@@ -72,7 +66,7 @@ TEST_F(RunStopTest, TheKeyMustStayUpBeforeTheBoxOpens) {
                                     false, false, false, false, false, false};
     clickGrid();
     const auto looks = fake::callsOf({"escapeKeyDown"});
-    ASSERT_EQ(looks.size(), 2u + 1u + 14u);  // before each click, the wait.s first, one after each sleep
+    ASSERT_EQ(looks.size(), 2u + 1u + 14u);  // before each click, the wait's first, one after each sleep
     EXPECT_EQ(looks.back(), "escapeKeyDown -> no");
     EXPECT_EQ(fake::callsOf({"sleep"}).size(), 14u);
     ASSERT_EQ(os.boxes.size(), 1u);

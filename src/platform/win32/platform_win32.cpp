@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/text_win32.h"
 
 namespace platform {
@@ -79,10 +80,9 @@ std::optional<uint32_t> dpiForWindow(HWND window) {
 }
 
 uint32_t systemDpi() {
-    const HDC screen = GetDC(nullptr);
+    const ScopedGetDC screen(nullptr);
     if (screen == nullptr) return 0;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
     return dpi > 0 ? static_cast<uint32_t>(dpi) : 0;
 }
 

@@ -4,6 +4,16 @@ namespace {
 
 constexpr UINT kGbkCodePage = 936;
 
+std::string encode(const std::wstring& text, UINT codePage) {
+    if (text.empty()) return {};
+    const int length =
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string encoded(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), encoded.data(), length, nullptr,
+                        nullptr);
+    return encoded;
+}
+
 }  // namespace
 
 std::wstring widen(const std::string& utf8) {
@@ -14,12 +24,6 @@ std::wstring widen(const std::string& utf8) {
     return wide;
 }
 
-std::string toGbk(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length = WideCharToMultiByte(kGbkCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string gbk(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(kGbkCodePage, 0, text.data(), static_cast<int>(text.size()), gbk.data(), length, nullptr,
-                        nullptr);
-    return gbk;
-}
+std::string narrow(const std::wstring& text) { return encode(text, CP_UTF8); }
+
+std::string toGbk(const std::wstring& text) { return encode(text, kGbkCodePage); }

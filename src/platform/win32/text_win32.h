@@ -7,5 +7,6 @@
 #include "platform/win_types.h"
 
 std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& text);  // UTF-8
 // GBK (code page 936) bytes of a UTF-16 text, whatever the system's ANSI code page.
 std::string toGbk(const std::wstring& text);

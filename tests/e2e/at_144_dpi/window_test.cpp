@@ -10,20 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/text_win32.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/dpi_change.h"
 #include "support/expected_window.h"
 #include "support/input.h"
 #include "support/screen.h"
-#include "support/text.h"
 #include "support/vostrel.h"
 
 namespace {
 
 using namespace e2e;
 
-constexpr int kSystemDpi = 144;
+// 144 (150 %), from this desktop's row of desktops.txt.
+constexpr int kSystemDpi = E2E_DESKTOP_DPI;
 
 const int kLabels[] = {标签1, 标签2, 标签4, 标签3, 标签6, 标签5};
 
@@ -43,9 +45,7 @@ std::string str(const RECT& r) {
 class MainWindowAt144Dpi : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const HDC screen = GetDC(nullptr);
-        systemDpi = GetDeviceCaps(screen, LOGPIXELSX);
-        ReleaseDC(nullptr, screen);
+        systemDpi = GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSX);
     }
 
     void SetUp() override { ASSERT_EQ(systemDpi, kSystemDpi) << "the prefix is not set to 144 DPI"; }
@@ -111,7 +111,7 @@ TEST_F(MainWindowAt144Dpi, DrawsEachLabelsTextInsideItsBoxInTheDefaultGuiFont) {
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string text = windowText(app.control(kLabels[i]));
         SCOPED_TRACE(text);
-        const SIZE expected = inkSize(wide(text), font);
+        const SIZE expected = inkSize(widen(text), font);
         EXPECT_NEAR(texts[i].right - texts[i].left, expected.cx, 1);
         EXPECT_NEAR(texts[i].bottom - texts[i].top, expected.cy, 1);
     }

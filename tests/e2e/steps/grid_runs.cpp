@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "portable/grid_run.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/input.h"
@@ -9,16 +10,7 @@
 namespace e2e {
 
 std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing, int columns, int rows) {
-    std::vector<std::string> events;
-    auto click = [&](int x, int y) {
-        events.push_back("down " + std::to_string(x) + " " + std::to_string(y));
-        events.push_back("up " + std::to_string(x) + " " + std::to_string(y));
-    };
-    click(0, 0);
-    for (int i = 0; i < columns; ++i) {
-        for (int j = 0; j < rows; ++j) click(first.x + i * xSpacing, first.y + j * ySpacing);
-    }
-    return events;
+    return clickEvents(gridRunPoints(first, xSpacing, ySpacing, columns, rows));
 }
 
 void GridRuns::SetUp() {
@@ -61,9 +53,8 @@ std::vector<std::string> GridRuns::run(size_t expectedEventCount, const std::str
     // Every click was injected before the box opened; allow the target to
     // catch up with its queue, then look for anything extra.
     auto events = target->waitForEvents(before + expectedEventCount, kPromptly);
-    const POINT back = waitForValue([] { return cursorPosition(); },
-                                    [&](POINT p) { return p.x == home.x && p.y == home.y; }, kPromptly);
-    EXPECT_TRUE(back.x == home.x && back.y == home.y)
+    const POINT back = waitForPointerAt(home);
+    EXPECT_TRUE(samePoint(back, home))
         << "pointer at (" << back.x << ", " << back.y << "), not back on 点击";
     dismissMessageBox(box->window);
     waitUntilEnabled();

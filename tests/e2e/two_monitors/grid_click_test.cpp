@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "steps/grid_runs.h"
+#include "steps/test_desktop.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 
@@ -13,10 +14,10 @@ namespace {
 
 using namespace e2e;
 
-// The desktop as with-display.sh and wine-prefix.sh --xinerama make it: the
-// primary monitor at (0, 0), the secondary one spanning (-1280, -1024) to
-// (0, 0). The two touch only at that corner.
-constexpr RECT kVirtualScreen{-1280, -1024, 1280, 1024};
+// The desktop as with-display.sh and wine-prefix.sh --xinerama make it from
+// its row of desktops.txt: the primary monitor at (0, 0), the secondary one
+// spanning (-1280, -1024) to (0, 0). The two touch only at that corner.
+const MonitorLayout kMonitors = monitorLayout(E2E_DESKTOP_MONITORS);
 
 // On the secondary monitor, well inside it.
 constexpr ClickRecorder::Placement kTarget{-1200, -900, 480, 300};
@@ -30,24 +31,12 @@ protected:
     GridClickOnTwoMonitors() : GridRuns(kTarget, kRestingPoint) {}
 
     void SetUp() override {
-        ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2) << "the desktop has not two monitors";
+        ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), kMonitors.count) << "the desktop has not two monitors";
         const RECT virtualScreen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                                  GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        ASSERT_TRUE(EqualRect(&virtualScreen, &kVirtualScreen)) << "the virtual screen is not the expected one";
+        ASSERT_TRUE(EqualRect(&virtualScreen, &kMonitors.virtualScreen)) << "the virtual screen is not the expected one";
         GridRuns::SetUp();
-    }
-
-    // Moves the target's outer top-left corner to `to`, and waits until it is there.
-    void moveTarget(POINT to) const {
-        const RECT outer = windowRect(target->window());
-        const POINT origin = target->clientOrigin();
-        const POINT expected{origin.x + to.x - outer.left, origin.y + to.y - outer.top};
-        SetWindowPos(target->window(), nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ASSERT_TRUE(waitUntil([&] {
-            const POINT now = target->clientOrigin();
-            return now.x == expected.x && now.y == expected.y;
-        }, kPromptly));
     }
 };
 
@@ -69,11 +58,11 @@ TEST_F(GridClickOnTwoMonitors, FollowsATargetMovedToTheOtherMonitorBetweenRuns) 
     const auto expected = expectedEvents({50, 60}, 120, 40, 3, 2);
     EXPECT_EQ(run(expected.size()), expected);
 
-    moveTarget(kOnThePrimary);
+    ASSERT_TRUE(moveWindowTo(target->window(), kOnThePrimary));
     ASSERT_GT(target->clientOrigin().x, 0);
     EXPECT_EQ(run(expected.size()), expected);
 
-    moveTarget({kTarget.x, kTarget.y});
+    ASSERT_TRUE(moveWindowTo(target->window(), {kTarget.x, kTarget.y}));
     ASSERT_LT(target->clientOrigin().x, 0);
     EXPECT_EQ(run(expected.size()), expected);
 }
@@ -82,7 +71,7 @@ TEST_F(GridClickOnTwoMonitors, FollowsATargetMovedToTheOtherMonitorBetweenRuns) 
 // above the primary one that no monitor covers: those points are skipped, not
 // clicked at the nearest edge, and the box counts them.
 TEST_F(GridClickOnTwoMonitors, PointsInTheCornerThatNoMonitorCoversAreSkipped) {
-    moveTarget({-520, -300});
+    ASSERT_TRUE(moveWindowTo(target->window(), {-520, -300}));
     const POINT origin = target->clientOrigin();
     // Columns at client x = 30, 230, 430 and 630: the last lies right of x = 0.
     ASSERT_LT(origin.x + 430, 0);

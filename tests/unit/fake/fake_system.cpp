@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/window_layout.h"
+#include "core/wrapping.h"
 
 namespace fake {
 namespace {
@@ -40,14 +41,6 @@ std::string flagNames(uint32_t flags) {
     }
     if (flags != 0) names += (names.empty() ? "" : "|") + std::to_string(flags);
     return names;
-}
-
-int32_t add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t subtract(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 void record(std::string entry) { state.calls.push_back(std::move(entry)); }
@@ -95,7 +88,7 @@ std::vector<std::string> callsOf(std::initializer_list<std::string_view> names) 
 std::vector<POINT> pressesRelativeTo(POINT origin) {
     std::vector<POINT> points;
     for (const Press& press : state.presses) {
-        points.push_back({subtract(press.at.x, origin.x), subtract(press.at.y, origin.y)});
+        points.push_back({wrappingSub(press.at.x, origin.x), wrappingSub(press.at.y, origin.y)});
     }
     return points;
 }
@@ -153,7 +146,8 @@ void clientToScreen(HWND window, POINT& point) {
     std::string entry = "clientToScreen " + fake::str(window) + " " + fake::str(point) + " -> ";
     const auto found = fake::state.windows.find(window);
     if (found != fake::state.windows.end()) {
-        point = {fake::add(point.x, found->second.clientOrigin.x), fake::add(point.y, found->second.clientOrigin.y)};
+        const POINT origin = found->second.clientOrigin;
+        point = {wrappingAdd(point.x, origin.x), wrappingAdd(point.y, origin.y)};
     }
     fake::record(entry + fake::str(point));
 }
@@ -205,7 +199,7 @@ size_t sendMouseInput(const MouseInput* inputs, size_t count) {
                 state.pointer = {static_cast<int32_t>(fake::pixelOf(input.dx, state.desktop.left, state.desktop.width)),
                                  static_cast<int32_t>(fake::pixelOf(input.dy, state.desktop.top, state.desktop.height))};
             } else {
-                state.pointer = {fake::add(state.pointer.x, input.dx), fake::add(state.pointer.y, input.dy)};
+                state.pointer = {wrappingAdd(state.pointer.x, input.dx), wrappingAdd(state.pointer.y, input.dy)};
             }
         }
         if ((input.flags & kButtons) != 0) state.presses.push_back({state.pointer, input.flags & kButtons});

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "platform/platform.h"
 #include "support/poll.h"
 
 namespace e2e {
@@ -35,16 +36,21 @@ private:
     HANDLE thread_;
 };
 
-enum class MouseButton { left, right };
+// Absolute mouse input at a screen point of `desktop`, mapped to exactly that
+// pixel as the program maps its clicks.
+INPUT mouseInput(POINT screen, const platform::Desktop& desktop, DWORD flags);
 
-// One click at a screen point: the pointer moves there, the button goes down
-// and up, all in one injection with the position carried in each input.
-void click(POINT screen, MouseButton button = MouseButton::left);
+// One left click at a screen point: the pointer moves there, the button goes
+// down and up, all in one injection with the position carried in each input.
+void click(POINT screen);
 // A click at the centre of a window (a control, say), if that point shows the
 // window; false, and no click, when another window lies over it.
 bool clickWindow(HWND window);
 
 POINT cursorPosition();
+// Waits until the system reports the pointer at `screen`; returns where it
+// was last read, there or not.
+POINT waitForPointerAt(POINT screen, milliseconds limit = kPromptly);
 // Moves the pointer and waits until the system reports it there; false if it
 // did not get there within `limit`.
 bool movePointer(POINT screen, milliseconds limit = kPromptly);

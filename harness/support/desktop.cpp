@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "support/text.h"
+#include "platform/win32/text_win32.h"
 
 namespace e2e {
 
@@ -48,8 +48,8 @@ std::vector<HWND> topLevelWindows(DWORD processId) {
 HWND findWindow(DWORD processId, const wchar_t* cls, const wchar_t* wantedTitle) {
     for (const HWND window : topLevelWindows(processId)) {
         if (!IsWindowVisible(window)) continue;
-        if (cls != nullptr && className(window) != utf8(cls)) continue;
-        if (wantedTitle != nullptr && title(window) != utf8(wantedTitle)) continue;
+        if (cls != nullptr && className(window) != narrow(cls)) continue;
+        if (wantedTitle != nullptr && title(window) != narrow(wantedTitle)) continue;
         return window;
     }
     return nullptr;
@@ -69,7 +69,7 @@ LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 std::string className(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
-    return utf8(name);
+    return narrow(name);
 }
 
 std::optional<std::string> tryWindowText(HWND window) {
@@ -80,7 +80,7 @@ std::optional<std::string> tryWindowText(HWND window) {
         trySend(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     if (!copied) return std::nullopt;
     text.resize(static_cast<size_t>(*copied));
-    return utf8(text);
+    return narrow(text);
 }
 
 std::string windowText(HWND window) {
@@ -92,11 +92,11 @@ std::string windowText(HWND window) {
 std::string title(HWND window) {
     wchar_t text[256] = {};
     GetWindowTextW(window, text, 256);
-    return utf8(text);
+    return narrow(text);
 }
 
 void setWindowText(HWND window, const std::string& text) {
-    const std::wstring wideText = wide(text);
+    const std::wstring wideText = widen(text);
     sendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wideText.c_str()));
 }
 
@@ -118,7 +118,22 @@ POINT clientOrigin(HWND window) {
     return origin;
 }
 
+POINT onScreen(HWND window, POINT client) {
+    const POINT origin = clientOrigin(window);
+    return {origin.x + client.x, origin.y + client.y};
+}
+
 POINT centre(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+bool moveWindowTo(HWND window, POINT to, milliseconds limit) {
+    const RECT outer = windowRect(window);
+    const POINT origin = clientOrigin(window);
+    const POINT expected{origin.x + to.x - outer.left, origin.y + to.y - outer.top};
+    SetWindowPos(window, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return waitUntil([&] { return samePoint(clientOrigin(window), expected); }, limit);
+}
 
 std::optional<POINT> captionButton(HWND window, LRESULT hitCode) {
     const RECT outer = windowRect(window);
@@ -135,18 +150,12 @@ std::optional<POINT> captionButton(HWND window, LRESULT hitCode) {
 
 DWORD threadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
 
-namespace {
-GUITHREADINFO guiThreadInfo(DWORD threadId) {
+HWND focusedWindow(DWORD threadId) {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetGUIThreadInfo(threadId, &info)) return GUITHREADINFO{};
-    return info;
+    if (!GetGUIThreadInfo(threadId, &info)) return nullptr;
+    return info.hwndFocus;
 }
-}  // namespace
-
-HWND focusedWindow(DWORD threadId) { return guiThreadInfo(threadId).hwndFocus; }
-
-HWND activeWindow(DWORD threadId) { return guiThreadInfo(threadId).hwndActive; }
 
 namespace {
 

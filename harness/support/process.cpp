@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "support/text.h"
+#include "platform/win32/text_win32.h"
 
 namespace e2e {
 
@@ -15,7 +15,7 @@ Process::Process(const std::wstring& program, const std::wstring& arguments) {
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info)) {
-        throw std::runtime_error("cannot start " + utf8(program) + ": error " + std::to_string(GetLastError()));
+        throw std::runtime_error("cannot start " + narrow(program) + ": error " + std::to_string(GetLastError()));
     }
     CloseHandle(info.hThread);
     handle_ = info.hProcess;

@@ -36,7 +36,15 @@ RECT windowRect(HWND window);  // screen coordinates
 // The window's rectangle relative to its parent's client area.
 RECT rectInParent(HWND child);
 POINT clientOrigin(HWND window);  // ClientToScreen of (0, 0)
+// The screen point of client point `client` of `window`, where the window is now.
+POINT onScreen(HWND window, POINT client);
 POINT centre(const RECT& rect);
+bool samePoint(POINT a, POINT b);
+
+// Moves a top-level window's outer top-left corner to `to`, keeping its size,
+// and waits until its client area has followed; false if it did not within
+// `limit`.
+bool moveWindowTo(HWND window, POINT to, milliseconds limit = kPromptly);
 
 // The centre of the caption button that hit-testing (WM_NCHITTEST) reports
 // as `hitCode` (HTCLOSE, HTMINBUTTON), wherever the frame draws it; nothing if
@@ -46,7 +54,6 @@ std::optional<POINT> captionButton(HWND window, LRESULT hitCode);
 DWORD threadOf(HWND window);
 // The window with the keyboard focus in that thread (GetGUIThreadInfo).
 HWND focusedWindow(DWORD threadId);
-HWND activeWindow(DWORD threadId);
 
 struct MessageBoxView {
     HWND window = nullptr;

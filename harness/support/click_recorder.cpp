@@ -64,10 +64,7 @@ ClickRecorder::~ClickRecorder() {
 
 POINT ClickRecorder::clientOrigin() const { return e2e::clientOrigin(window_); }
 
-POINT ClickRecorder::onScreen(POINT client) const {
-    const POINT origin = clientOrigin();
-    return {origin.x + client.x, origin.y + client.y};
-}
+POINT ClickRecorder::onScreen(POINT client) const { return e2e::onScreen(window_, client); }
 
 uint64_t ClickRecorder::logSize() const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -75,19 +72,49 @@ uint64_t ClickRecorder::logSize() const {
     return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
-std::vector<std::string> ClickRecorder::events() const {
-    std::vector<std::string> lines;
+std::vector<recorder::Event> ClickRecorder::log(size_t first) const {
+    std::vector<recorder::Event> events;
     const std::string content = readWhole(log_);
     size_t start = 0;
+    for (size_t skipped = 0; skipped < first && start < content.size(); ++skipped) {
+        const size_t end = content.find('\n', start);
+        if (end == std::string::npos) return events;
+        start = end + 1;
+    }
     // Only complete lines: the recorder may be writing the last one.
     for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(content.substr(start, end - start));
+        const std::string line = content.substr(start, end - start);
+        // A line that is no event is kept as an event of that kind, for a test to show.
+        events.push_back(recorder::parseLine(line).value_or(recorder::Event{false, line, 0, 0, std::nullopt}));
     }
-    return lines;
+    return events;
+}
+
+std::vector<std::string> ClickRecorder::events() const {
+    std::vector<std::string> texts;
+    for (const recorder::Event& event : log()) texts.push_back(event.text());
+    return texts;
 }
 
 std::vector<std::string> ClickRecorder::waitForEvents(size_t count, milliseconds limit) const {
-    return waitForValue([&] { return events(); }, [&](const auto& lines) { return lines.size() >= count; }, limit);
+    return waitForValue([&] { return events(); }, [&](const auto& texts) { return texts.size() >= count; }, limit);
+}
+
+std::vector<recorder::Event> ClickRecorder::waitForLog(size_t first, size_t count, milliseconds limit) const {
+    return waitForValue([&] { return log(first); }, [&](const auto& events) { return events.size() >= count; },
+                        limit);
+}
+
+std::vector<std::string> clickEvents(const std::vector<POINT>& points) {
+    std::vector<std::string> events;
+    for (const POINT p : points) {
+        const recorder::Event down{false, "down", p.x, p.y, std::nullopt};
+        recorder::Event up = down;
+        up.kind = "up";
+        events.push_back(down.text());
+        events.push_back(up.text());
+    }
+    return events;
 }
 
 }  // namespace e2e

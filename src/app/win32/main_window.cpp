@@ -9,8 +9,10 @@
 #include "app/main_window.h"
 #include "app/scaled_layout.h"
 #include "app/window_dpi.h"
+#include "app/window_keys.h"
 #include "app/window_layout.h"
 #include "core/fatal_error.h"
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/text_win32.h"
 
 namespace {
@@ -22,6 +24,9 @@ constexpr DWORD kWindowStyle =
 [[noreturn]] void raiseWindowLoadFailure() { raiseFatal({0, "载入启动窗口失败", kMainWindowId, 0, WindowTags{}}); }
 
 bool keyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+static_assert(WindowKey{VK_TAB} == WindowKey::tab && WindowKey{VK_RETURN} == WindowKey::enter &&
+              WindowKey{VK_ESCAPE} == WindowKey::escape && WindowKey{VK_F1} == WindowKey::f1);
 
 struct ControlClass {
     const wchar_t* className;
@@ -286,11 +291,10 @@ void MainWindow::onDrawLabel(const DRAWITEMSTRUCT& item) {
     GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
     RECT box = item.rcItem;
     FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const HGDIOBJ previousFont = SelectObject(item.hDC, font_);
+    const ScopedSelectObject font(item.hDC, font_);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(0, 0, 0));
     DrawTextW(item.hDC, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
-    SelectObject(item.hDC, previousFont);
 }
 
 // The window is now on a monitor of another scale. Moving and resizing the
@@ -314,38 +318,32 @@ void MainWindow::moveFocus(bool backwards) {
     const HWND focus = GetFocus();
     const auto current = std::find_if(kFocusCycle.begin(), kFocusCycle.end(),
                                       [&](Control c) { return control(c) == focus; });
-    // Outside the cycle, Tab starts it at 按钮1 and Shift+Tab at its end.
-    size_t index = current != kFocusCycle.end() ? static_cast<size_t>(current - kFocusCycle.begin())
-                                                : (backwards ? 0 : kFocusCycle.size() - 1);
-    for (size_t step = 0; step < kFocusCycle.size(); ++step) {
-        index = (index + (backwards ? kFocusCycle.size() - 1 : 1)) % kFocusCycle.size();
-        const HWND next = control(kFocusCycle[index]);
-        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
-            SetFocus(next);
-            return;
-        }
-    }
+    const std::optional<Control> next =
+        nextFocus(current != kFocusCycle.end() ? std::optional<Control>(*current) : std::nullopt, backwards,
+                  [&](Control c) { return IsWindowVisible(control(c)) && IsWindowEnabled(control(c)); });
+    if (next) SetFocus(control(*next));
 }
 
 bool MainWindow::handleKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
-    const bool shift = keyDown(VK_SHIFT), ctrl = keyDown(VK_CONTROL), alt = keyDown(VK_MENU);
-    switch (message.wParam) {
-        case VK_TAB:
-            if (ctrl) return false;
-            moveFocus(shift);
+    const KeyPress press{static_cast<uint32_t>(message.wParam), keyDown(VK_SHIFT), keyDown(VK_CONTROL),
+                         keyDown(VK_MENU)};
+    const KeyAction action = keyAction(press);
+    switch (action) {
+        case KeyAction::pass:
+            return false;
+        case KeyAction::focusNext:
+        case KeyAction::focusPrevious:
+            moveFocus(action == KeyAction::focusPrevious);
             return true;
-        case VK_ESCAPE:
-            if (shift || ctrl || alt) return false;
+        case KeyAction::close:
             SendMessageW(window_, WM_CLOSE, 0, 0);
             return true;
-        case VK_RETURN:  // no default button, and Enter does not move the focus
-        case VK_F1:      // no help
+        case KeyAction::swallow:
             return true;
-        default:
-            return false;
     }
+    return false;
 }
 
 void dispatch(const MSG& message) {

@@ -1,9 +1,10 @@
-#include "click_marks.h"
+#include "recorder/click_marks.h"
 
 #include <algorithm>
 #include <string>
 
-#include "mark_style.h"
+#include "platform/win32/scoped_gdi.h"
+#include "recorder/mark_style.h"
 
 using recorder::kMarkColour;
 using recorder::kMarkRadius;
@@ -48,9 +49,7 @@ void ClickMarks::add(HWND window, POINT at) {
 }
 
 void ClickMarks::paint(HWND window, HDC dc, const RECT& area) const {
-    const HGDIOBJ oldPen = SelectObject(dc, pen_);
-    const HGDIOBJ oldBrush = SelectObject(dc, brush_);
-    const HGDIOBJ oldFont = SelectObject(dc, font_);
+    const ScopedSelectObject pen(dc, pen_), brush(dc, brush_), font(dc, font_);
     SetTextColor(dc, kMarkColour);
     SetBkMode(dc, TRANSPARENT);
     for (const Mark& mark : marks_) {
@@ -61,7 +60,4 @@ void ClickMarks::paint(HWND window, HDC dc, const RECT& area) const {
         const std::wstring text = std::to_wstring(mark.number);
         TextOutW(dc, mark.at.x + kMarkRadius + 1, mark.at.y + 1, text.c_str(), static_cast<int>(text.size()));
     }
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
 }

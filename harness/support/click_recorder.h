@@ -1,6 +1,6 @@
 #pragma once
 // The click recorder program as a test uses it: started at a known place, and
-// its log read back as a list of events ("down 10 20", "child up 3 4", ...).
+// its log read back, as events or as their texts ("down 10 20", "child up 3 4").
 
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "recorder/log.h"
 #include "support/poll.h"
 #include "support/process.h"
 
@@ -39,13 +40,18 @@ public:
     // The screen point of client point `client`, where the window is now.
     POINT onScreen(POINT client) const;
 
-    // Every event logged so far, oldest first.
+    // Every event logged so far from the `first`-th (0-based), oldest first.
+    std::vector<recorder::Event> log(size_t first = 0) const;
+    // Their texts, without the stamps.
     std::vector<std::string> events() const;
     // The log's size in bytes: cheap to watch while events pour in.
     uint64_t logSize() const;
     // The events once there are at least `count` of them, or whatever is there
     // when `limit` runs out.
     std::vector<std::string> waitForEvents(size_t count, milliseconds limit) const;
+    // The events from the `first`-th once there are at least `count` of them,
+    // or whatever is there when `limit` runs out; reads only those.
+    std::vector<recorder::Event> waitForLog(size_t first, size_t count, milliseconds limit) const;
 
 private:
     std::wstring log_;
@@ -53,5 +59,9 @@ private:
     HWND window_ = nullptr;
     HWND child_ = nullptr;
 };
+
+// What the recorder logs for these clicks, in client coordinates: each a
+// press ("down X Y") and a release ("up X Y") of the left button.
+std::vector<std::string> clickEvents(const std::vector<POINT>& points);
 
 }  // namespace e2e

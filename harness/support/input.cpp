@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pointer/absolute_position.h"
 #include "support/desktop.h"
 
 namespace e2e {
@@ -17,22 +18,16 @@ INPUT keyInput(WORD key, bool release) {
     return input;
 }
 
-// Absolute input coordinates over the virtual desktop that map back to
-// exactly this pixel: the system maps n to floor(n * width / 65536).
-LONG normalized(LONG position, int origin, int size) {
-    return static_cast<LONG>((static_cast<long long>(position) - origin) * 65536 / size + 1);
-}
+}  // namespace
 
-INPUT mouseInput(POINT screen, DWORD flags) {
+INPUT mouseInput(POINT screen, const platform::Desktop& desktop, DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = normalized(screen.x, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    input.mi.dy = normalized(screen.y, GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    input.mi.dx = normalizedCoordinate(screen.x, desktop.left, desktop.width);
+    input.mi.dy = normalizedCoordinate(screen.y, desktop.top, desktop.height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | flags;
     return input;
 }
-
-}  // namespace
 
 void pressKey(WORD key, std::initializer_list<WORD> modifiers) {
     std::vector<INPUT> inputs;
@@ -71,12 +66,12 @@ void HeldKey::release() {
     SendInput(1, &up, sizeof(INPUT));
 }
 
-void click(POINT screen, MouseButton button) {
-    const bool left = button == MouseButton::left;
+void click(POINT screen) {
+    const platform::Desktop desktop = platform::virtualDesktop();
     INPUT inputs[] = {
-        mouseInput(screen, 0),
-        mouseInput(screen, left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
-        mouseInput(screen, left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP),
+        mouseInput(screen, desktop, 0),
+        mouseInput(screen, desktop, MOUSEEVENTF_LEFTDOWN),
+        mouseInput(screen, desktop, MOUSEEVENTF_LEFTUP),
     };
     SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
 }
@@ -94,16 +89,15 @@ POINT cursorPosition() {
     return position;
 }
 
+POINT waitForPointerAt(POINT screen, milliseconds limit) {
+    return waitForValue([] { return cursorPosition(); }, [&](POINT now) { return samePoint(now, screen); }, limit);
+}
+
 bool movePointer(POINT screen, milliseconds limit) {
     SetCursorPos(screen.x, screen.y);
     // Right after a move the system may still report the old position for a
     // moment.
-    return waitUntil(
-        [&] {
-            const POINT now = cursorPosition();
-            return now.x == screen.x && now.y == screen.y;
-        },
-        limit);
+    return samePoint(waitForPointerAt(screen, limit), screen);
 }
 
 }  // namespace e2e

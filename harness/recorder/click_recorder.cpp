@@ -7,14 +7,10 @@
 //   --x, --y            the window's outer top-left corner on the screen
 //   --width, --height   the size of its client area
 //   --log               the file that receives one line per event, appended
-//                       and written through at once:
-//                         down X Y / up X Y     left button, client coordinates
-//                         rdown X Y / rup X Y   right button
-//                       Events of the child control carry the prefix "child ",
-//                       with the child's client coordinates.
+//                       and written through at once (recorder/log.h)
 //   --child             one child control at client rectangle X Y W H, for
 //                       clicks that land on a control inside the window
-//   --timestamps        every line ends with " T": the performance counter
+//   --timestamps        every line ends with the performance counter
 //                       (QueryPerformanceCounter, the same clock in every
 //                       process) when the event was handled
 //   --keys              the window is activated by a click, as most programs
@@ -29,12 +25,13 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 
-#include "click_marks.h"
+#include "recorder/click_marks.h"
+#include "recorder/log.h"
 
 namespace {
 
@@ -47,29 +44,25 @@ bool logTimestamps = false;
 bool logKeys = false;
 ClickMarks* clickMarks = nullptr;
 
-void logEvent(const char* prefix, const char* kind, LPARAM position) {
+void writeLine(const recorder::Event& event) {
     char line[96];
-    int length = 0;
-    if (logTimestamps) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        length = std::snprintf(line, sizeof(line), "%s%s %d %d %lld\n", prefix, kind, GET_X_LPARAM(position),
-                               GET_Y_LPARAM(position), static_cast<long long>(now.QuadPart));
-    } else {
-        length = std::snprintf(line, sizeof(line), "%s%s %d %d\n", prefix, kind, GET_X_LPARAM(position),
-                               GET_Y_LPARAM(position));
-    }
+    const int length = recorder::formatLine(line, sizeof(line), event);
     DWORD written = 0;
     // Unbuffered: a reader sees the line as soon as this returns.
     WriteFile(logFile, line, static_cast<DWORD>(length), &written, nullptr);
 }
 
-void logKey(const char* kind, WPARAM key) {
-    char line[32];
-    const int length = std::snprintf(line, sizeof(line), "%s %u\n", kind, static_cast<unsigned>(key));
-    DWORD written = 0;
-    WriteFile(logFile, line, static_cast<DWORD>(length), &written, nullptr);
+void logEvent(bool child, const char* kind, LPARAM position) {
+    recorder::Event event{child, kind, GET_X_LPARAM(position), GET_Y_LPARAM(position), std::nullopt};
+    if (logTimestamps) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        event.stamp = now.QuadPart;
+    }
+    writeLine(event);
 }
+
+void logKey(const char* kind, WPARAM key) { writeLine({false, kind, static_cast<long>(key), 0, std::nullopt}); }
 
 const char* buttonEvent(UINT message) {
     switch (message) {
@@ -86,9 +79,9 @@ const char* buttonEvent(UINT message) {
     }
 }
 
-LRESULT handleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* prefix) {
+LRESULT handleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool child) {
     if (const char* kind = buttonEvent(message)) {
-        logEvent(prefix, kind, lParam);
+        logEvent(child, kind, lParam);
         if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
             clickMarks->add(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         }
@@ -114,11 +107,11 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         PostQuitMessage(0);
         return 0;
     }
-    return handleCommon(window, message, wParam, lParam, "");
+    return handleCommon(window, message, wParam, lParam, false);
 }
 
 LRESULT CALLBACK childProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return handleCommon(window, message, wParam, lParam, "child ");
+    return handleCommon(window, message, wParam, lParam, true);
 }
 
 struct Options {

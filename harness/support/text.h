@@ -1,12 +1,10 @@
 #pragma once
-// Conversions between the tests' UTF-8 texts and Windows' UTF-16.
+// Paths from the build handed to Windows programs. The texts' conversions
+// between UTF-8 and UTF-16 are the platform's (platform/win32/text_win32.h).
 
 #include <string>
 
 namespace e2e {
-
-std::string utf8(const std::wstring& text);
-std::wstring wide(const std::string& text);
 
 // A path as Windows programs take it: a Unix path from the build becomes the
 // drive Wine maps to the root (Z:), and every slash a backslash.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/scoped_gdi.h"
+
 namespace e2e {
 
 namespace {
@@ -15,10 +17,9 @@ bool dark(RGBQUAD pixel) { return pixel.rgbRed < 0x80 && pixel.rgbGreen < 0x80 &
 class Canvas {
 public:
     Canvas(int width, int height) : width_(width), height_(height) {
-        const HDC screen = GetDC(nullptr);
+        const ScopedGetDC screen(nullptr);
         dc_ = CreateCompatibleDC(screen);
         bitmap_ = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
         previous_ = SelectObject(dc_, bitmap_);
     }
     Canvas(const Canvas&) = delete;
@@ -41,9 +42,8 @@ public:
         info.bmiHeader.biCompression = BI_RGB;
         Pixels read{width_, height_, std::vector<RGBQUAD>(static_cast<size_t>(width_) * static_cast<size_t>(height_))};
         // GetDIBits wants the bitmap out of any DC.
-        SelectObject(dc_, previous_);
+        const ScopedSelectObject out(dc_, previous_);
         GetDIBits(dc_, bitmap_, 0, static_cast<UINT>(height_), read.rows.data(), &info, DIB_RGB_COLORS);
-        SelectObject(dc_, bitmap_);
         return read;
     }
 
@@ -77,9 +77,7 @@ Pixels screenPixels(const RECT& area) {
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return {};
     const Canvas canvas(width, height);
-    const HDC screen = GetDC(nullptr);
-    BitBlt(canvas.dc(), 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    BitBlt(canvas.dc(), 0, 0, width, height, ScopedGetDC(nullptr), area.left, area.top, SRCCOPY);
     return canvas.pixels();
 }
 
@@ -107,23 +105,24 @@ std::optional<RECT> settledDarkPixelBounds(const RECT& area, milliseconds limit)
 }
 
 SIZE inkSize(const std::wstring& text, HFONT font) {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ screenFont = SelectObject(screen, font);
     SIZE extent{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(screen, screenFont);
-    ReleaseDC(nullptr, screen);
+    {
+        const ScopedGetDC screen(nullptr);
+        const ScopedSelectObject screenFont(screen, font);
+        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+    }
 
     // Room around the text for glyphs that reach past their cells.
     const int margin = static_cast<int>(extent.cy);
     const Canvas canvas(static_cast<int>(extent.cx) + 2 * margin, static_cast<int>(extent.cy) + 2 * margin);
     RECT all{0, 0, static_cast<LONG>(extent.cx) + 2 * margin, static_cast<LONG>(extent.cy) + 2 * margin};
     FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    const HGDIOBJ previousFont = SelectObject(canvas.dc(), font);
-    SetBkMode(canvas.dc(), TRANSPARENT);
-    SetTextColor(canvas.dc(), RGB(0, 0, 0));
-    TextOutW(canvas.dc(), margin, margin, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(canvas.dc(), previousFont);
+    {
+        const ScopedSelectObject canvasFont(canvas.dc(), font);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        SetTextColor(canvas.dc(), RGB(0, 0, 0));
+        TextOutW(canvas.dc(), margin, margin, text.c_str(), static_cast<int>(text.size()));
+    }
     const std::optional<RECT> ink = darkBounds(canvas.pixels());
     if (!ink) return SIZE{0, 0};
     return SIZE{ink->right - ink->left, ink->bottom - ink->top};
