@@ -25,6 +25,7 @@
 
 #include "platform/platform.h"
 #include "pointer/click.h"
+#include "pointer/screen_area.h"
 #include "portable/grid_run.h"
 #include "recorder/log.h"
 #include "support/click_recorder.h"
@@ -57,8 +58,23 @@ using e2e::onScreen;
 
 // --- The compositions ---------------------------------------------------------
 
+// Esc as this thread's hotkey for the length of a run, as the program holds it
+// on its window.
+struct EscapeHotkey {
+    EscapeHotkey() : registered(platform::registerEscapeHotkey(nullptr)) {}
+    ~EscapeHotkey() {
+        if (!registered) return;
+        platform::unregisterEscapeHotkey(nullptr);
+        platform::discardHotkeyMessages();
+    }
+    EscapeHotkey(const EscapeHotkey&) = delete;
+    EscapeHotkey& operator=(const EscapeHotkey&) = delete;
+    const bool registered;
+};
+
 void programPath(HWND target, const std::vector<POINT>& points) {
-    ClickRun run;
+    const EscapeHotkey escape;
+    ClickRun run(escape.registered);
     for (const POINT& p : points) {
         if (!run.click(target, p.x, p.y)) break;
     }
@@ -68,7 +84,7 @@ void programPath(HWND target, const std::vector<POINT>& points) {
 // Platform calls only, with what the program does around them switched on or off.
 // The defaults are the program's own.
 struct Composition {
-    bool lookAtEscape = true;          // GetAsyncKeyState before every click
+    bool lookAtEscape = true;          // GetAsyncKeyState and the queue's hotkey bit before every click
     bool injectMoveBack = true;        // the move home travels in each click's SendInput
     bool warpAfterEveryClick = false;  // SetCursorPos home after every click, not once at the end
     bool buttonsAsRead = true;         // the primary button from SM_SWAPBUTTON, not always the left
@@ -78,12 +94,19 @@ void bareLoop(HWND target, const std::vector<POINT>& points, Composition c) {
     const DWORD buttons = c.buttonsAsRead && GetSystemMetrics(SM_SWAPBUTTON)
                               ? MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP
                               : MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP;
+    const EscapeHotkey escape;
     POINT home{0, 0};
     GetCursorPos(&home);
     const platform::Desktop desk = platform::virtualDesktop();
+    const std::vector<RECT> monitors = platform::monitorRects();
     for (const POINT& p : points) {
-        if (c.lookAtEscape && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) break;
-        INPUT inputs[2] = {mouseInput(onScreen(target, p), desk, buttons), mouseInput(home, desk, 0)};
+        if (c.lookAtEscape && ((GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 ||
+                               (escape.registered && (HIWORD(GetQueueStatus(QS_HOTKEY)) & QS_HOTKEY) != 0))) {
+            break;
+        }
+        const POINT at = onScreen(target, p);
+        if (!onAnyMonitor(at, monitors)) continue;
+        INPUT inputs[2] = {mouseInput(at, desk, buttons), mouseInput(home, desk, 0)};
         if (SendInput(c.injectMoveBack ? 2 : 1, inputs, sizeof(INPUT)) == 0) break;
         if (c.warpAfterEveryClick) SetCursorPos(home.x, home.y);
     }
