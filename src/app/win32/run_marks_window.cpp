@@ -7,6 +7,14 @@
 // (A plain window region would draw the same, but keeps the clicks on its
 // pixels for itself.) Under Wine, each window's shape is one X request with a
 // rectangle per run of pixels, hence several windows for many marks.
+//
+// The windows are made once the thread's message loop has handled everything
+// else queued, the box that opens with the marks included: under Wine with no
+// window manager, X stacks windows in the order they are mapped, whatever
+// their topmost flag says, and a box mapped after the marks would cover them.
+// They go with the window that was active when they were made (that box):
+// as it is destroyed, before a task-modal box enables the thread's windows
+// again.
 
 #include <windows.h>
 
@@ -52,11 +60,19 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
+    static LRESULT CALLBACK onWindowEvent(int code, WPARAM wParam, LPARAM lParam);
     static void paint(HWND window, const Strip& strip);
     static void registerClass(HINSTANCE instance);
     static bool create(Strip& strip);
+    void apply(const RunMarks& marks);
+    void stopTimer();
 
-    std::optional<RunMarks> shown_;
+    std::optional<RunMarks> wanted_;   // what show() asked for last
+    std::optional<RunMarks> applied_;  // what the windows show
+    UINT_PTR timer_ = 0;               // set while the windows are still to be made
+    HWND anchor_ = nullptr;            // the marks go when this window is destroyed
+    HHOOK hook_ = nullptr;             // sees this thread's windows being destroyed
     std::vector<std::unique_ptr<Strip>> strips_;  // each window's data lives as long as the window
 };
 
@@ -86,7 +102,37 @@ bool RunMarksWindows::create(Strip& strip) {
 }
 
 void RunMarksWindows::show(const RunMarks& marks) {
-    if (shown_ && sameMarks(*shown_, marks)) return;
+    wanted_ = marks;
+    if (applied_ && sameMarks(*applied_, marks)) {
+        stopTimer();
+        return;
+    }
+    // The lowest of the queue's messages: it comes once everything else
+    // queued has been handled.
+    if (timer_ == 0) timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, onTimer);
+    if (timer_ == 0) apply(marks);  // no timer to be had: now rather than never
+}
+
+void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
+    RunMarksWindows& self = runMarksWindows;
+    self.stopTimer();
+    if (self.wanted_) self.apply(*self.wanted_);
+}
+
+LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
+    RunMarksWindows& self = runMarksWindows;
+    if (code == HCBT_DESTROYWND && self.anchor_ != nullptr && reinterpret_cast<HWND>(wParam) == self.anchor_) {
+        self.hide();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void RunMarksWindows::stopTimer() {
+    if (timer_ != 0) KillTimer(nullptr, timer_);
+    timer_ = 0;
+}
+
+void RunMarksWindows::apply(const RunMarks& marks) {
     const MarkCanvas canvas = drawMarks(marks, monitorDpis());
     const std::vector<RECT> areas = markStrips(canvas);
 
@@ -122,11 +168,18 @@ void RunMarksWindows::show(const RunMarks& marks) {
         strips_.push_back(std::move(strip));
     }
     for (const std::unique_ptr<Strip>& strip : old) DestroyWindow(strip->window);
-    shown_ = marks;
+    applied_ = marks;
+    anchor_ = GetActiveWindow();
+    if (hook_ == nullptr) hook_ = SetWindowsHookExW(WH_CBT, onWindowEvent, nullptr, GetCurrentThreadId());
 }
 
 void RunMarksWindows::hide() {
-    shown_.reset();
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    anchor_ = nullptr;
+    stopTimer();
+    wanted_.reset();
+    applied_.reset();
     // Taken out first, so that whatever runs while a window is destroyed
     // finds no marks left to act on.
     const std::vector<std::unique_ptr<Strip>> strips = std::move(strips_);
@@ -166,12 +219,6 @@ LRESULT CALLBACK RunMarksWindows::procedure(HWND window, UINT message, WPARAM wP
             return HTTRANSPARENT;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
-        case WM_ENABLE:
-            // A task-modal box disables every window of the thread and, once
-            // it has gone, enables them again, these first (they are on top).
-            // So the marks are gone before the main window can take input.
-            if (wParam) runMarksWindows.hide();
-            return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             break;
