@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "steps/run_marks.h"
@@ -94,7 +95,12 @@ TEST_F(LargeGridMarks, AHundredByAHundredAreAllShownInTimeAndGoWithTheBox) {
     EXPECT_LE(gone, 100ms);
 
     const auto expected = expectedEvents(grid.first, 8, 8, 100, 100);
-    EXPECT_EQ(longRun(expected.size(), 60s), expected);
+    const auto events = longRun(expected.size(), 60s);
+    ASSERT_EQ(events.size(), expected.size());
+    const auto differ = std::mismatch(events.begin(), events.end(), expected.begin());
+    EXPECT_TRUE(differ.first == events.end())
+        << "event " << (differ.first - events.begin()) << " is \"" << *differ.first << "\", not \"" << *differ.second
+        << "\"";
 }
 
 }  // namespace

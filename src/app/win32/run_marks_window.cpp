@@ -8,13 +8,12 @@
 // pixels for itself.) Under Wine, each window's shape is one X request with a
 // rectangle per run of pixels, hence several windows for many marks.
 //
-// The windows are made once the thread's message loop has handled everything
-// else queued, the box that opens with the marks included: under Wine with no
-// window manager, X stacks windows in the order they are mapped, whatever
-// their topmost flag says, and a box mapped after the marks would cover them.
-// They go with the window that was active when they were made (that box):
-// as it is destroyed, before a task-modal box enables the thread's windows
-// again.
+// The marks accompany the window that is activated next, the box they are
+// shown with, and are made once it is on the screen: under Wine with no window
+// manager, X stacks windows in the order they were made, whatever their
+// topmost flag says, so a box made after the marks would cover them. (Made
+// twice, many marks would take too long under Wine.) They go as that window
+// is destroyed, before a task-modal box enables the thread's windows again.
 
 #include <windows.h>
 
@@ -31,6 +30,8 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"VostrelRunMarks";
 constexpr DWORD kExStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+// How long the marks wait for a window to accompany before they show alone.
+constexpr DWORD kCompanionWaitMs = 100;
 
 COLORREF colourRef(uint32_t pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
 
@@ -60,19 +61,21 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
     static LRESULT CALLBACK onWindowEvent(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
     static void paint(HWND window, const Strip& strip);
     static void registerClass(HINSTANCE instance);
     static bool create(Strip& strip);
+    bool isMark(HWND window) const;
     void apply(const RunMarks& marks);
     void stopTimer();
 
     std::optional<RunMarks> wanted_;   // what show() asked for last
     std::optional<RunMarks> applied_;  // what the windows show
-    UINT_PTR timer_ = 0;               // set while the windows are still to be made
-    HWND anchor_ = nullptr;            // the marks go when this window is destroyed
-    HHOOK hook_ = nullptr;             // sees this thread's windows being destroyed
+    UINT_PTR timer_ = 0;               // set while the windows wait to be made
+    DWORD waitingSince_ = 0;
+    HWND companion_ = nullptr;  // the window activated after the marks were asked for: they go with it
+    HHOOK hook_ = nullptr;      // sees this thread's windows activated and destroyed
     std::vector<std::unique_ptr<Strip>> strips_;  // each window's data lives as long as the window
 };
 
@@ -101,30 +104,34 @@ bool RunMarksWindows::create(Strip& strip) {
     return true;
 }
 
+bool RunMarksWindows::isMark(HWND window) const {
+    return std::any_of(strips_.begin(), strips_.end(), [&](const auto& strip) { return strip->window == window; });
+}
+
 void RunMarksWindows::show(const RunMarks& marks) {
     wanted_ = marks;
+    if (hook_ == nullptr) hook_ = SetWindowsHookExW(WH_CBT, onWindowEvent, nullptr, GetCurrentThreadId());
     if (applied_ && sameMarks(*applied_, marks)) {
         stopTimer();
         return;
     }
-    // The lowest of the queue's messages: it comes once everything else
-    // queued has been handled.
-    if (timer_ == 0) timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, onTimer);
+    if (timer_ != 0) return;
+    // A timer's tick comes only once the thread's queue is empty, which is
+    // when a dialog box shows itself if it has not yet.
+    waitingSince_ = GetTickCount();
+    timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, onTimer);
     if (timer_ == 0) apply(marks);  // no timer to be had: now rather than never
 }
 
 void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
     RunMarksWindows& self = runMarksWindows;
+    const bool companionShown = self.companion_ != nullptr && IsWindowVisible(self.companion_);
+    // A companion that never shows holds them back no longer than ten times that.
+    const DWORD waited = GetTickCount() - self.waitingSince_;
+    const bool waitedEnough = waited >= (self.companion_ == nullptr ? kCompanionWaitMs : 10 * kCompanionWaitMs);
+    if (!companionShown && !waitedEnough) return;
     self.stopTimer();
     if (self.wanted_) self.apply(*self.wanted_);
-}
-
-LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
-    RunMarksWindows& self = runMarksWindows;
-    if (code == HCBT_DESTROYWND && self.anchor_ != nullptr && reinterpret_cast<HWND>(wParam) == self.anchor_) {
-        self.hide();
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void RunMarksWindows::stopTimer() {
@@ -169,14 +176,12 @@ void RunMarksWindows::apply(const RunMarks& marks) {
     }
     for (const std::unique_ptr<Strip>& strip : old) DestroyWindow(strip->window);
     applied_ = marks;
-    anchor_ = GetActiveWindow();
-    if (hook_ == nullptr) hook_ = SetWindowsHookExW(WH_CBT, onWindowEvent, nullptr, GetCurrentThreadId());
 }
 
 void RunMarksWindows::hide() {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
     hook_ = nullptr;
-    anchor_ = nullptr;
+    companion_ = nullptr;
     stopTimer();
     wanted_.reset();
     applied_.reset();
@@ -185,6 +190,17 @@ void RunMarksWindows::hide() {
     const std::vector<std::unique_ptr<Strip>> strips = std::move(strips_);
     strips_.clear();
     for (const std::unique_ptr<Strip>& strip : strips) DestroyWindow(strip->window);
+}
+
+LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
+    RunMarksWindows& self = runMarksWindows;
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && self.companion_ == nullptr && self.wanted_ && !self.isMark(window)) {
+        self.companion_ = window;  // activated as it is made or shown
+    } else if (code == HCBT_DESTROYWND && window != nullptr && window == self.companion_) {
+        self.hide();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void RunMarksWindows::paint(HWND window, const Strip& strip) {

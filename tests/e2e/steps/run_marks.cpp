@@ -119,12 +119,36 @@ std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& whit
     return faults;
 }
 
-bool anyMarkColour(const RECT& area) {
-    const Pixels pixels = screenPixels(area);
-    return std::any_of(pixels.rows.begin(), pixels.rows.end(), [](RGBQUAD p) {
-        const COLORREF c = colourOf(p);
-        return c == kGridMark || c == kOriginMark;
-    });
+bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt) {
+    // Straight into memory the program can read, and the time taken as soon as
+    // the screen has been copied: the copy is the moment the screen was seen.
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    const auto* pixels = static_cast<const RGBQUAD*>(bits);
+    const bool found = std::any_of(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height),
+                                   [](RGBQUAD p) {
+                                       const COLORREF c = colourOf(p);
+                                       return c == kGridMark || c == kOriginMark;
+                                   });
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
 }
 
 std::vector<HWND> markWindows(DWORD processId) {
@@ -192,7 +216,8 @@ std::vector<std::string> RunMarkSteps::longRun(size_t expectedEventCount, millis
     EXPECT_TRUE(box.has_value());
     if (!box) return {};
     EXPECT_EQ(box->text, kRunDone);
-    auto events = target->waitForEvents(before + expectedEventCount, kPromptly);
+    // The recorder logs and draws every click: 10,000 of them take it a while.
+    auto events = target->waitForEvents(before + expectedEventCount, limit);
     dismissMessageBox(box->window);
     waitUntilEnabled();
     return {events.begin() + static_cast<std::ptrdiff_t>(before), events.end()};
@@ -217,8 +242,9 @@ milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, co
     std::printf("mark windows gone %lld ms after the dismissal\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - dismissed).count()));
-    waitUntil([&] { return !anyMarkColour(area); }, kPromptly);
-    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - dismissed);
+    auto seenAt = std::chrono::steady_clock::now();
+    waitUntil([&] { return !anyMarkColour(area, &seenAt); }, kPromptly);
+    const auto took = std::chrono::duration_cast<milliseconds>(seenAt - dismissed);
     EXPECT_FALSE(anyMarkColour(area)) << "marks still on the screen";
     EXPECT_TRUE(markWindows(app.process().id()).empty());
     return took;

@@ -39,8 +39,9 @@ ExpectedMarks marksOf(const ClickRecorder& target, const Grid& grid, int reach);
 // under the marks). At most a few descriptions; none when all is right.
 std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& white,
                                     const std::optional<RECT>& covered = std::nullopt);
-// Whether any pixel of `area` has a mark's colour.
-bool anyMarkColour(const RECT& area);
+// Whether any pixel of `area` has a mark's colour; `seenAt`, if given, is set
+// to when the screen was read.
+bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt = nullptr);
 
 // Vostrel's windows that show the marks (visible, of their own class).
 std::vector<HWND> markWindows(DWORD processId);
@@ -69,7 +70,7 @@ protected:
     milliseconds dismissAndWaitUntilGone(const MessageBoxView& box, const RECT& area);
 
     // A run of many clicks started by a click on 点击, with `limit` for its
-    // box; returns the events the target logged for it.
+    // box and for the target to log them; returns the events it logged.
     std::vector<std::string> longRun(size_t expectedEventCount, milliseconds limit);
 
     std::chrono::steady_clock::time_point boxSeen;
