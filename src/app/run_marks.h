@@ -5,8 +5,8 @@
 //
 // The marks take no click, no activation and no focus, and stay above every
 // window. They belong to a moment in which the main window waits on something
-// modal (a box): they go with the window activated after they appeared (that
-// box) as it is destroyed, and in any case whenever the main window is
+// modal (a box): they go with the window activated after they were asked
+// for (that box) as it is destroyed, and in any case whenever the main window is
 // enabled again, so they never outlive that moment nor exist while a run clicks.
 
 #include <optional>
