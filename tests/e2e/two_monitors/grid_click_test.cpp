@@ -83,7 +83,9 @@ TEST_F(GridClickOnTwoMonitors, FollowsATargetMovedToTheOtherMonitorBetweenRuns) 
 TEST_F(GridClickOnTwoMonitors, CaptureOnTheBareSecondaryMonitorShowsNegativeScreenCoordinates) {
     const POINT bare{-300, -200};
     const POINT origin = target->clientOrigin();
-    capture({{bare.x - origin.x, bare.y - origin.y}, "150", "33", "7", "5"});
+    // A grid that stays on the secondary monitor: the box says nothing of
+    // points off the screen.
+    capture({{bare.x - origin.x, bare.y - origin.y}, "30", "33", "7", "5"});
     EXPECT_EQ(app.text(编辑框1), "-300");
     EXPECT_EQ(app.text(编辑框2), "-200");
 }
