@@ -6,6 +6,7 @@
 #   make dist          dist/vostrel-VERSION-windows-x64.zip and dist/SHA256SUMS
 #   make screenshot    docs/screenshot.png, remade under Wine on a virtual display
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
+#   make marks-picture docs/marks.png, the run's marks on the test window, remade the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid)
 #   make format        formats the C++ files (.clang-format); make test checks it
@@ -30,7 +31,7 @@ demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/d
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test dist run screenshot demo-picture bench format clean
+.PHONY: setup build build-native test dist run screenshot demo-picture marks-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -71,6 +72,11 @@ screenshot: build
 
 demo-picture: build
 	@$(call demo,docs/demo.png)
+
+# The test window with the default grid's marks, twice the size, pixel for pixel.
+marks-picture: build
+	@$(DESKTOPS) run e2e wine build/windows/vostrel_marks_picture.exe $(CURDIR)/build/marks.bmp && \
+	  convert build/marks.bmp -alpha off -filter point -resize 200% docs/marks.png && echo "saved docs/marks.png"
 
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \

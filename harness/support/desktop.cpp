@@ -157,8 +157,6 @@ HWND focusedWindow(DWORD threadId) {
     return info.hwndFocus;
 }
 
-namespace {
-
 // An icon static control that holds an icon: a box without one keeps the
 // control, empty.
 bool showsIcon(HWND box) {
@@ -171,8 +169,6 @@ bool showsIcon(HWND box) {
     return false;
 }
 
-}  // namespace
-
 std::vector<MessageBoxView> messageBoxes(DWORD processId) {
     std::vector<MessageBoxView> boxes;
     for (const HWND window : topLevelWindows(processId)) {
@@ -180,7 +176,7 @@ std::vector<MessageBoxView> messageBoxes(DWORD processId) {
         // A box that goes away while it is read is not reported.
         const HWND item = GetDlgItem(window, kMessageBoxTextItem);
         std::optional<std::string> text = item != nullptr ? tryWindowText(item) : std::nullopt;
-        if (text && IsWindow(window)) boxes.push_back({window, title(window), *text, showsIcon(window)});
+        if (text && IsWindow(window)) boxes.push_back({window, title(window), *text});
     }
     return boxes;
 }

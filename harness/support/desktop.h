@@ -59,11 +59,13 @@ struct MessageBoxView {
     HWND window = nullptr;
     std::string caption;
     std::string text;
-    bool icon = false;  // it shows an icon: a warning's or an error's, as Vostrel's boxes go
 };
 // The process's visible message boxes (#32770 dialogs), with caption and text.
 std::vector<MessageBoxView> messageBoxes(DWORD processId);
 std::optional<MessageBoxView> waitForMessageBox(DWORD processId, milliseconds limit);
+// Whether the box shows an icon beside its text: a warning's or an error's, as
+// Vostrel's boxes go. Throws when the box does not answer.
+bool showsIcon(HWND box);
 // Presses the box's OK button.
 void dismissMessageBox(HWND box);
 

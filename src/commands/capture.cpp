@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/grid_state.h"
+#include "app/run_marks.h"
 #include "app/window_services.h"
+#include "commands/run_preview.h"
 #include "core/wrapping.h"
 #include "pointer/geometry.h"
 #include "pointer/input_rights.h"
@@ -48,5 +50,15 @@ void captureOrigin() {
         report += "\r\n\r\n注意：目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击。"
                   "请以管理员身份运行 Vostrel。";
     }
+    const RunPreview preview = previewRun(kRoutine);
+    if (preview.offScreen > 0) {
+        // The user must learn it now, not from a run that clicked fewer points.
+        report += "\r\n\r\n有 " + std::to_string(preview.offScreen) + " 个点在屏幕之外，点击时会跳过。";
+    }
+    // The marks show while the box is open. The window removes them as it is
+    // enabled again, before anything else can reach it; removing them here
+    // covers a window that is gone by then.
+    showRunMarks(preview.marks);
     showInfo(report);
+    hideRunMarks();
 }

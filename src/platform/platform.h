@@ -81,6 +81,9 @@ IntegrityLevel processIntegrityLevel(uint32_t processId);
 // GetDpiForWindow, looked up at run time: nothing where this Windows does not
 // have it (before Windows 10 version 1607); 0 for a window that is gone.
 std::optional<uint32_t> dpiForWindow(HWND window);
+// GetDpiForMonitor of the monitor nearest `point`, looked up at run time:
+// nothing where this Windows does not have it (before Windows 8.1) or it fails.
+std::optional<uint32_t> dpiForMonitorAt(POINT point);
 // GetDeviceCaps(LOGPIXELSX) of the screen: the system DPI, which the stock
 // fonts are made for; 0 if it cannot be read.
 uint32_t systemDpi();

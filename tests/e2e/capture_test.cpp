@@ -99,6 +99,7 @@ struct Point {
     POINT (*pointer)();
     const char* x;  // what 编辑框1 and 编辑框2 then show
     const char* y;
+    std::string box = kCaptured;  // the box's whole text
 };
 
 std::ostream& operator<<(std::ostream& out, const Point& point) { return out << point.name; }
@@ -113,7 +114,7 @@ TEST_P(CapturePoint, ShowsTheOffsetFromTheClientAreaUnderThePointer) {
     // Less a little for the coarser tick count the program measures with.
     EXPECT_GE(std::chrono::steady_clock::now() - started, Vostrel::kCaptureWait - 50ms) << "the wait ended early";
     EXPECT_EQ(box->caption, kInfoCaption);
-    EXPECT_EQ(box->text, kCaptured);
+    EXPECT_EQ(box->text, GetParam().box);
     expectOrigin(GetParam().x, GetParam().y);
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "the box is task-modal";
 
@@ -142,8 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                   return POINT{child.x + 5, child.y + 7};
               },
               "5", "7"},
-        // No application window there: the offset is the screen position.
-        Point{"OnTheBareDesktop", Press::space, [] { return POINT{1200, 1000}; }, "1200", "1000"}),
+        // No application window there: the offset is the screen position,
+        // and of the default 7 x 5 grid from there only the first point and
+        // the screen's origin lie on the 1280 x 1024 screen.
+        Point{"OnTheBareDesktop", Press::space, [] { return POINT{1200, 1000}; }, "1200", "1000",
+              kCaptured + "\r\n\r\n有 34 个点在屏幕之外，点击时会跳过。"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

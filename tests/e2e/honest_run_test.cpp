@@ -56,7 +56,6 @@ TEST_F(HonestRunPastTheEdge, PointsPastTheRightEdgeAreSkipped) {
     const POINT origin = target->clientOrigin();
     ASSERT_GT(origin.x + 630, kScreenWidth) << "the last column must lie off the screen";
     ASSERT_LT(origin.x + 330, kScreenWidth) << "the third column must lie on it";
-    capture({{30, 40}, "150", "33", "5", "2"});
     const auto all = expectedEvents({30, 40}, 150, 33, 5, 2);
     std::vector<std::string> onScreen;
     int skipped = 0;
@@ -68,6 +67,9 @@ TEST_F(HonestRunPastTheEdge, PointsPastTheRightEdgeAreSkipped) {
             ++skipped;
         }
     }
+    // The capture already says which points a run will skip.
+    capture({{30, 40}, "150", "33", "5", "2"},
+            "已经取到坐标\r\n\r\n有 " + std::to_string(skipped) + " 个点在屏幕之外，点击时会跳过。");
     const std::string box = "有 " + std::to_string(skipped) + " 个点在屏幕之外，没有点击：点击了 " +
                             std::to_string(onScreen.size() / 2) + " 次，共 11 次。";
     EXPECT_EQ(runWarned(onScreen.size(), box), onScreen);

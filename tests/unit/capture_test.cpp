@@ -70,10 +70,14 @@ TEST_F(CaptureTest, FieldTextsGiveTheGrid) {
     }
 }
 
-TEST_F(CaptureTest, WaitsThenShowsTheOriginReadsTheParametersAndReports) {
+// Levels as Windows gives them: medium for a user's programs, high for those
+// started as administrator.
+constexpr uint32_t kLow = 0x1000, kMedium = 0x2000, kHigh = 0x3000;
+
+TEST_F(CaptureTest, WaitsThenShowsTheOriginReadsTheParametersAndReportsWithTheRunMarked) {
     captureOrigin();
     EXPECT_EQ(fake::callsOf({"getTickCount", "getCursorPos", "windowFromPoint", "clientToScreen", "setFieldText",
-                             "fieldTextGbk", "messageBox"}),
+                             "fieldTextGbk", "monitorRects", "showRunMarks", "messageBox", "hideRunMarks"}),
               (std::vector<std::string>{
                   "getTickCount -> 1000",
                   "getTickCount -> 2000",
@@ -90,15 +94,65 @@ TEST_F(CaptureTest, WaitsThenShowsTheOriginReadsTheParametersAndReports) {
                   "fieldTextGbk 编辑框6 -> \"5\"",
                   "fieldTextGbk 编辑框3 -> \"150\"",
                   "fieldTextGbk 编辑框4 -> \"33\"",
+                  // Where the run would click now: the target is looked up again.
+                  "monitorRects",
+                  "clientToScreen 0x40 (0,0) -> (100,200)",
+                  // The marks come before the box and go once it has been dismissed.
+                  "showRunMarks origin (100,200), 35 grid points",
                   "messageBox 信息： information: 已经取到坐标",
+                  "hideRunMarks",
               }));
     ASSERT_EQ(os.boxes.size(), 1u);
     EXPECT_EQ(os.boxes[0].kind, platform::BoxKind::information);
+    EXPECT_FALSE(os.runMarks.has_value());
 }
 
-// Levels as Windows gives them: medium for a user's programs, high for those
-// started as administrator.
-constexpr uint32_t kLow = 0x1000, kMedium = 0x2000, kHigh = 0x3000;
+// What the marks show is what the box says: points off every monitor get no
+// mark, and the box counts them, after the warning about rights if both apply.
+TEST_F(CaptureTest, PointsOffEveryMonitorAreCountedAtTheEndOfTheBox) {
+    using Reading = platform::IntegrityLevel::Reading;
+    const std::string captured = "已经取到坐标";
+    const std::string rights =
+        "\r\n\r\n注意：目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击。请以管理员身份运行 Vostrel。";
+    struct Case {
+        const char* name;
+        std::vector<RECT> monitors;
+        bool higherRights;
+        std::string text;
+        size_t gridMarks;
+    };
+    const Case cases[] = {
+        {"all on screen", {{0, 0, 1920, 1080}}, false, captured, 35},
+        // Columns at x 110, 260, 410, 560, 710, ...: the last three are off.
+        {"three columns of five past the right edge", {{0, 0, 600, 1080}}, false,
+         captured + "\r\n\r\n有 15 个点在屏幕之外，点击时会跳过。", 20},
+        {"after the warning about rights", {{0, 0, 600, 1080}}, true,
+         captured + rights + "\r\n\r\n有 15 个点在屏幕之外，点击时会跳过。", 20},
+        // The client origin (100, 200) is off too, and is counted as a point.
+        {"everything off", {{2000, 0, 3000, 1080}}, false,
+         captured + "\r\n\r\n有 36 个点在屏幕之外，点击时会跳过。", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset();
+        gridState = GridState{};
+        initGridState();
+        fake::addWindow(0x40, {100, 200});
+        os.windowAtPoint = target;
+        os.pointer = {110, 220};
+        os.monitors = c.monitors;
+        if (c.higherRights) {
+            os.processes[os.ownProcessId] = {Reading::read, kMedium};
+            os.processes[fake::kOtherProcess] = {Reading::read, kHigh};
+        }
+        captureOrigin();
+        EXPECT_EQ(onlyBoxText(), c.text);
+        ASSERT_EQ(os.runMarksShown.size(), 1u);
+        EXPECT_EQ(os.runMarksShown[0].gridPoints.size(), c.gridMarks);
+        EXPECT_EQ(os.runMarksShown[0].clientOrigin.has_value(), c.gridMarks > 0);
+        EXPECT_FALSE(os.runMarks.has_value()) << "the marks outlived the box";
+    }
+}
 
 TEST_F(CaptureTest, WarnsWhenTheTargetRunsWithHigherRights) {
     using Reading = platform::IntegrityLevel::Reading;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/run_marks.h"
 #include "app/scaled_layout.h"
 #include "app/window_dpi.h"
 #include "app/window_keys.h"
@@ -241,6 +242,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
             SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
             return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+        case WM_ENABLE:  // the marks never outlive the box that kept the window disabled
+            if (wParam) hideRunMarks();
+            return 0;
         case WM_DPICHANGED:
             onDpiChanged(wParam, reinterpret_cast<const RECT*>(lParam));
             return 0;

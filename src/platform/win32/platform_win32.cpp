@@ -79,6 +79,24 @@ std::optional<uint32_t> dpiForWindow(HWND window) {
     return getDpiForWindow(window);
 }
 
+std::optional<uint32_t> dpiForMonitorAt(POINT point) {
+    // In shcore.dll, which Windows 7 does not have: loaded from the system's
+    // own folder only, and looked up once.
+    using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = [] {
+        const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const FARPROC found = shcore != nullptr ? GetProcAddress(shcore, "GetDpiForMonitor") : nullptr;
+        return reinterpret_cast<GetDpiForMonitorFunction>(reinterpret_cast<void (*)()>(found));
+    }();
+    if (getDpiForMonitor == nullptr) return std::nullopt;
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the one the user's scale gives
+    UINT x = 0, y = 0;
+    if (FAILED(getDpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y))) {
+        return std::nullopt;
+    }
+    return x;
+}
+
 uint32_t systemDpi() {
     const ScopedGetDC screen(nullptr);
     if (screen == nullptr) return 0;

@@ -22,13 +22,13 @@ void GridRuns::waitUntilEnabled() const {
     ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
 }
 
-void GridRuns::capture(const Grid& grid) {
+void GridRuns::capture(const Grid& grid, const std::string& boxText) {
     app.setGrid(grid.xSpacing, grid.ySpacing, grid.xCount, grid.yCount);
     ASSERT_TRUE(clickWindow(app.control(按钮1)));
     ASSERT_TRUE(movePointer(target->onScreen(grid.first)));
     const auto box = app.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
     ASSERT_TRUE(box.has_value());
-    ASSERT_EQ(box->text, "已经取到坐标");
+    ASSERT_EQ(box->text, boxText);
     dismissMessageBox(box->window);
     waitUntilEnabled();
 }
@@ -48,7 +48,7 @@ std::vector<std::string> GridRuns::run(size_t expectedEventCount, const std::str
     if (!box) return {};
     EXPECT_EQ(box->caption, "信息：");
     EXPECT_EQ(box->text, boxText);
-    EXPECT_EQ(box->icon, warning) << "a warning has its icon, and nothing else has one";
+    EXPECT_EQ(showsIcon(box->window), warning) << "a warning has its icon, and nothing else has one";
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "the box is task-modal";
     // Every click was injected before the box opened; allow the target to
     // catch up with its queue, then look for anything extra.

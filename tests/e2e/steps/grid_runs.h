@@ -38,7 +38,7 @@ protected:
 
     // The parameters typed, 取坐标 clicked, the pointer put on the first grid
     // point of the target.
-    void capture(const Grid& grid);
+    void capture(const Grid& grid, const std::string& boxText = "已经取到坐标");
 
     // One run started by a click on 点击; returns the events the target logged
     // for it, and checks the box that ends the run and that the pointer came

@@ -77,7 +77,7 @@ TEST_F(GridClickOnTwoMonitors, PointsInTheCornerThatNoMonitorCoversAreSkipped) {
     ASSERT_LT(origin.x + 430, 0);
     ASSERT_GE(origin.x + 630, 0);
     ASSERT_LT(origin.y + 40 + 60, 0);
-    capture({{30, 40}, "200", "60", "4", "2"});
+    capture({{30, 40}, "200", "60", "4", "2"}, "已经取到坐标\r\n\r\n有 2 个点在屏幕之外，点击时会跳过。");
     auto expected = expectedEvents({30, 40}, 200, 60, 4, 2);
     expected.resize(expected.size() - 4);  // the last column's two points
     EXPECT_EQ(runWarned(expected.size(), "有 2 个点在屏幕之外，没有点击：点击了 7 次，共 9 次。"), expected);
@@ -89,7 +89,9 @@ TEST_F(GridClickOnTwoMonitors, PointsInTheCornerThatNoMonitorCoversAreSkipped) {
 TEST_F(GridClickOnTwoMonitors, CaptureOnTheBareSecondaryMonitorShowsNegativeScreenCoordinates) {
     const POINT bare{-300, -200};
     const POINT origin = target->clientOrigin();
-    capture({{bare.x - origin.x, bare.y - origin.y}, "150", "33", "7", "5"});
+    // A grid that stays on the secondary monitor: the box says nothing of
+    // points off the screen.
+    capture({{bare.x - origin.x, bare.y - origin.y}, "30", "33", "7", "5"});
     EXPECT_EQ(app.text(编辑框1), "-300");
     EXPECT_EQ(app.text(编辑框2), "-200");
 }

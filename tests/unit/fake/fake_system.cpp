@@ -179,6 +179,21 @@ std::optional<uint32_t> dpiForWindow(HWND window) {
     return answer;
 }
 
+std::optional<uint32_t> dpiForMonitorAt(POINT point) {
+    using fake::state;
+    std::optional<uint32_t> answer;
+    for (size_t i = 0; i < state.monitors.size() && i < state.monitorDpis.size(); ++i) {
+        const RECT& r = state.monitors[i];
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+            answer = state.monitorDpis[i];
+            break;
+        }
+    }
+    fake::record("dpiForMonitorAt " + fake::str(point) + " -> " +
+                 (answer ? std::to_string(*answer) : std::string("none")));
+    return answer;
+}
+
 uint32_t systemDpi() {
     fake::record("systemDpi -> " + std::to_string(fake::state.systemDpi));
     return fake::state.systemDpi;
@@ -384,4 +399,19 @@ std::string fieldTextGbk(Control field) {
 void setFieldText(Control field, const std::string& text) {
     fake::state.fields[field] = text;
     fake::record("setFieldText " + fake::controlName(field) + " \"" + text + "\"");
+}
+
+// --- run_marks.h -------------------------------------------------------------
+
+void showRunMarks(const RunMarks& marks) {
+    using fake::state;
+    fake::record("showRunMarks origin " + (marks.clientOrigin ? fake::str(*marks.clientOrigin) : std::string("none")) +
+                 ", " + std::to_string(marks.gridPoints.size()) + " grid points");
+    state.runMarks = marks;
+    state.runMarksShown.push_back(marks);
+}
+
+void hideRunMarks() {
+    fake::record("hideRunMarks");
+    fake::state.runMarks.reset();
 }

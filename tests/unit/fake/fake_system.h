@@ -19,6 +19,7 @@
 
 #include "app/controls.h"
 #include "app/main_window.h"
+#include "app/run_marks.h"
 #include "platform/platform.h"
 
 namespace fake {
@@ -96,6 +97,9 @@ struct System {
     // does not have the function.
     std::optional<uint32_t> dpiForWindow = 96;
     uint32_t systemDpi = 96;  // what the screen's LOGPIXELSX reads
+    // What GetDpiForMonitor answers for each monitor of `monitors`, in order;
+    // empty where this Windows does not have the function.
+    std::vector<uint32_t> monitorDpis{96};
 
     // --- Time ---
     // Readings that getTickCount returns next; once used up, each reading
@@ -114,6 +118,8 @@ struct System {
     bool quitPending = false;
     std::map<Control, std::string> fields;  // GBK bytes
     MainWindowEvents windowEvents{};        // the handlers it was opened with
+    std::optional<RunMarks> runMarks;       // the marks on the screen, if any
+    std::vector<RunMarks> runMarksShown;    // every showRunMarks, in order
 
     // --- Hooks, for what the user does meanwhile ---
     std::function<void()> onProcessMessages;  // inside each processPendingMessages

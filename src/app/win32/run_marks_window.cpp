@@ -1,0 +1,249 @@
+// The run's marks on the screen: borderless windows above every other, each
+// showing one strip of the marks' pixels and letting everything else through.
+//
+// Layered with a colour key, so that the system shows only the marks' own
+// pixels and, being also transparent to input, passes every click and
+// WindowFromPoint to the window below; neither activated nor in the taskbar.
+// (A plain window region would draw the same, but keeps the clicks on its
+// pixels for itself.) Under Wine, each window's shape is one X request with a
+// rectangle per run of pixels, hence several windows for many marks.
+//
+// The marks accompany the window that is activated next, the box they are
+// shown with, and are made once it is on the screen: under Wine with no window
+// manager, X stacks windows in the order they were made, whatever their
+// topmost flag says, so a box made after the marks would cover them. (Made
+// twice, many marks would take too long under Wine.) They go as that window
+// is destroyed, before a task-modal box enables the thread's windows again.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/mark_drawing.h"
+#include "app/run_marks.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"VostrelRunMarks";
+constexpr DWORD kExStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+// How long the marks wait for a window to accompany before they show alone.
+constexpr DWORD kCompanionWaitMs = 100;
+
+COLORREF colourRef(uint32_t pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+
+bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+bool sameMarks(const RunMarks& a, const RunMarks& b) {
+    if (a.clientOrigin.has_value() != b.clientOrigin.has_value()) return false;
+    if (a.clientOrigin && !samePoint(*a.clientOrigin, *b.clientOrigin)) return false;
+    return a.gridPoints.size() == b.gridPoints.size() &&
+           std::equal(a.gridPoints.begin(), a.gridPoints.end(), b.gridPoints.begin(), samePoint);
+}
+
+// What one window shows: its screen rectangle and its pixels, top row first.
+struct Strip {
+    HWND window = nullptr;
+    RECT area{};
+    std::vector<uint32_t> pixels;
+
+    int width() const { return area.right - area.left; }
+    int height() const { return area.bottom - area.top; }
+};
+
+class RunMarksWindows {
+public:
+    void show(const RunMarks& marks);
+    void hide();
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK onWindowEvent(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
+    static void paint(HWND window, const Strip& strip);
+    static void registerClass(HINSTANCE instance);
+    static bool create(Strip& strip);
+    bool isMark(HWND window) const;
+    void apply(const RunMarks& marks);
+    void stopTimer();
+
+    std::optional<RunMarks> wanted_;   // what show() asked for last
+    std::optional<RunMarks> applied_;  // what the windows show
+    UINT_PTR timer_ = 0;               // set while the windows wait to be made
+    DWORD waitingSince_ = 0;
+    HWND companion_ = nullptr;  // the window activated after the marks were asked for: they go with it
+    HHOOK hook_ = nullptr;      // sees this thread's windows activated and destroyed
+    std::vector<std::unique_ptr<Strip>> strips_;  // each window's data lives as long as the window
+};
+
+RunMarksWindows runMarksWindows;
+
+void RunMarksWindows::registerClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    if (GetClassInfoExW(instance, kClassName, &windowClass)) return;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+}
+
+bool RunMarksWindows::create(Strip& strip) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    registerClass(instance);
+    strip.window = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, strip.area.left, strip.area.top,
+                                   strip.width(), strip.height(), nullptr, nullptr, instance, &strip);
+    if (strip.window == nullptr) return false;
+    SetLayeredWindowAttributes(strip.window, colourRef(mark_colour::kClear), 0, LWA_COLORKEY);
+    ShowWindow(strip.window, SW_SHOWNOACTIVATE);
+    UpdateWindow(strip.window);  // on the screen now, not once a message loop gets round to it
+    return true;
+}
+
+bool RunMarksWindows::isMark(HWND window) const {
+    return std::any_of(strips_.begin(), strips_.end(), [&](const auto& strip) { return strip->window == window; });
+}
+
+void RunMarksWindows::show(const RunMarks& marks) {
+    wanted_ = marks;
+    if (hook_ == nullptr) hook_ = SetWindowsHookExW(WH_CBT, onWindowEvent, nullptr, GetCurrentThreadId());
+    if (applied_ && sameMarks(*applied_, marks)) {
+        stopTimer();
+        return;
+    }
+    if (timer_ != 0) return;
+    // A timer's tick comes only once the thread's queue is empty, which is
+    // when a dialog box shows itself if it has not yet.
+    waitingSince_ = GetTickCount();
+    timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, onTimer);
+    if (timer_ == 0) apply(marks);  // no timer to be had: now rather than never
+}
+
+void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
+    RunMarksWindows& self = runMarksWindows;
+    const bool companionShown = self.companion_ != nullptr && IsWindowVisible(self.companion_);
+    // A companion that never shows holds them back no longer than ten times that.
+    const DWORD waited = GetTickCount() - self.waitingSince_;
+    const bool waitedEnough = waited >= (self.companion_ == nullptr ? kCompanionWaitMs : 10 * kCompanionWaitMs);
+    if (!companionShown && !waitedEnough) return;
+    self.stopTimer();
+    if (self.wanted_) self.apply(*self.wanted_);
+}
+
+void RunMarksWindows::stopTimer() {
+    if (timer_ != 0) KillTimer(nullptr, timer_);
+    timer_ = 0;
+}
+
+void RunMarksWindows::apply(const RunMarks& marks) {
+    const MarkCanvas canvas = drawMarks(marks, monitorDpis());
+    const std::vector<RECT> areas = markStrips(canvas);
+
+    std::vector<std::unique_ptr<Strip>> old = std::move(strips_);
+    strips_.clear();
+    for (const RECT& area : areas) {
+        // The windows already there are reused: moved, resized and repainted.
+        std::unique_ptr<Strip> strip;
+        if (!old.empty()) {
+            strip = std::move(old.front());
+            old.erase(old.begin());
+        } else {
+            strip = std::make_unique<Strip>();
+        }
+        strip->area = area;
+        strip->pixels.resize(static_cast<size_t>(strip->width()) * static_cast<size_t>(strip->height()));
+        for (int y = 0; y < strip->height(); ++y) {
+            const size_t from = static_cast<size_t>(area.top - canvas.origin.y + y) * static_cast<size_t>(canvas.width) +
+                                static_cast<size_t>(area.left - canvas.origin.x);
+            std::copy_n(canvas.pixels.begin() + static_cast<std::ptrdiff_t>(from), strip->width(),
+                        strip->pixels.begin() + static_cast<std::ptrdiff_t>(y) * strip->width());
+        }
+        if (strip->window != nullptr) {
+            SetWindowPos(strip->window, HWND_TOPMOST, area.left, area.top, strip->width(), strip->height(),
+                         SWP_NOACTIVATE);
+            InvalidateRect(strip->window, nullptr, FALSE);
+            UpdateWindow(strip->window);
+        } else if (!create(*strip)) {
+            // The marks are a help for the eye; the capture goes on without
+            // the ones the system would not give a window.
+            continue;
+        }
+        strips_.push_back(std::move(strip));
+    }
+    for (const std::unique_ptr<Strip>& strip : old) DestroyWindow(strip->window);
+    applied_ = marks;
+}
+
+void RunMarksWindows::hide() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    companion_ = nullptr;
+    stopTimer();
+    wanted_.reset();
+    applied_.reset();
+    // Taken out first, so that whatever runs while a window is destroyed
+    // finds no marks left to act on.
+    const std::vector<std::unique_ptr<Strip>> strips = std::move(strips_);
+    strips_.clear();
+    for (const std::unique_ptr<Strip>& strip : strips) DestroyWindow(strip->window);
+}
+
+LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
+    RunMarksWindows& self = runMarksWindows;
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && self.companion_ == nullptr && self.wanted_ && !self.isMark(window)) {
+        self.companion_ = window;  // activated as it is made or shown
+    } else if (code == HCBT_DESTROYWND && window != nullptr && window == self.companion_) {
+        self.hide();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void RunMarksWindows::paint(HWND window, const Strip& strip) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(window, &paint);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = strip.width();
+    info.bmiHeader.biHeight = -strip.height();  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(strip.width()), static_cast<DWORD>(strip.height()), 0, 0, 0,
+                      static_cast<UINT>(strip.height()), strip.pixels.data(), &info, DIB_RGB_COLORS);
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK RunMarksWindows::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    const auto* strip = reinterpret_cast<const Strip*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_PAINT:
+            if (strip == nullptr) break;
+            paint(window, *strip);
+            return 0;
+        case WM_ERASEBKGND:  // the paint covers every pixel
+            return 1;
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void showRunMarks(const RunMarks& marks) { runMarksWindows.show(marks); }
+
+void hideRunMarks() { runMarksWindows.hide(); }

@@ -1,0 +1,253 @@
+#include "steps/run_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "support/controls.h"
+#include "support/input.h"
+#include "support/poll.h"
+#include "support/vostrel.h"
+
+namespace e2e {
+
+namespace {
+
+COLORREF colourOf(RGBQUAD p) { return RGB(p.rgbRed, p.rgbGreen, p.rgbBlue); }
+
+std::string describe(COLORREF c) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "RGB(%d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+}
+
+bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+RECT unionOf(const RECT& a, const RECT& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+class Shot {
+public:
+    explicit Shot(const RECT& area) : area_(area), pixels_(screenPixels(area)) {}
+    COLORREF at(POINT p) const {
+        if (!inside(area_, p)) return CLR_INVALID;
+        const size_t i = static_cast<size_t>(p.y - area_.top) * static_cast<size_t>(pixels_.width) +
+                         static_cast<size_t>(p.x - area_.left);
+        return colourOf(pixels_.rows[i]);
+    }
+
+private:
+    RECT area_;
+    Pixels pixels_;
+};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+}  // namespace
+
+ExpectedMarks marksOf(const ClickRecorder& target, const Grid& grid, int reach) {
+    ExpectedMarks marks{target.onScreen({0, 0}), {}, reach};
+    const int xs = std::stoi(grid.xSpacing), ys = std::stoi(grid.ySpacing);
+    for (int i = 0; i < std::stoi(grid.xCount); ++i) {
+        for (int j = 0; j < std::stoi(grid.yCount); ++j) {
+            marks.grid.push_back(target.onScreen({grid.first.x + i * xs, grid.first.y + j * ys}));
+        }
+    }
+    return marks;
+}
+
+std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& white, const std::optional<RECT>& covered) {
+    const int r = marks.reach;
+    RECT area{marks.origin.x - r - 1, marks.origin.y - r - 1, marks.origin.x + r + 2, marks.origin.y + r + 2};
+    for (const POINT p : marks.grid) area = unionOf(area, {p.x - r - 1, p.y - r - 1, p.x + r + 2, p.y + r + 2});
+    area = unionOf(area, white);
+    // A screen reading that reaches past the screen reads nothing at all.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    IntersectRect(&area, &area, &screen);
+    const Shot shot(area);
+
+    std::vector<std::string> faults;
+    const auto fault = [&](POINT p, const std::string& what, COLORREF seen) {
+        if (faults.size() >= 8) return;
+        char at[40];
+        std::snprintf(at, sizeof(at), "(%ld, %ld): ", static_cast<long>(p.x), static_cast<long>(p.y));
+        std::string text = at;
+        text.append(what).append(", not ").append(describe(seen));
+        faults.push_back(std::move(text));
+    };
+    // Pixels inside some mark's square, where the white test does not apply.
+    const LONG areaWidth = area.right - area.left;
+    std::vector<bool> inSquare(static_cast<size_t>(areaWidth) * static_cast<size_t>(area.bottom - area.top));
+    const auto checkMark = [&](POINT c, COLORREF body) {
+        for (LONG y = c.y - r; y <= c.y + r; ++y) {
+            for (LONG x = c.x - r; x <= c.x + r; ++x) {
+                if (!inside(area, {x, y})) continue;
+                inSquare[static_cast<size_t>(y - area.top) * static_cast<size_t>(areaWidth) +
+                         static_cast<size_t>(x - area.left)] = true;
+            }
+        }
+        const bool underCover = covered && inside(*covered, c);
+        if (!underCover && shot.at(c) != kWhite) fault(c, "the marked pixel shows the target's white", shot.at(c));
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            for (int d = 1; d <= r; ++d) {
+                const POINT p{c.x + dx * d, c.y + dy * d};
+                const COLORREF want = d == 1 || d == r ? kMarkEdge : body;
+                if (shot.at(p) != want) fault(p, std::string(d == 1 || d == r ? "edge" : "body"), shot.at(p));
+            }
+        }
+    };
+    for (const POINT p : marks.grid) checkMark(p, kGridMark);
+    checkMark(marks.origin, kOriginMark);  // drawn over any grid mark at the same place
+
+    for (LONG y = white.top; y < white.bottom && faults.size() < 8; ++y) {
+        for (LONG x = white.left; x < white.right; ++x) {
+            const POINT p{x, y};
+            if (covered && inside(*covered, p)) continue;
+            if (shot.at(p) == kWhite) continue;
+            if (inside(area, p) && inSquare[static_cast<size_t>(y - area.top) * static_cast<size_t>(areaWidth) +
+                                            static_cast<size_t>(x - area.left)]) {
+                continue;
+            }
+            fault(p, "white between the marks", shot.at(p));
+        }
+    }
+    return faults;
+}
+
+bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt) {
+    // Straight into memory the program can read, and the time taken as soon as
+    // the screen has been copied: the copy is the moment the screen was seen.
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    const auto* pixels = static_cast<const RGBQUAD*>(bits);
+    const bool found = std::any_of(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height),
+                                   [](RGBQUAD p) {
+                                       const COLORREF c = colourOf(p);
+                                       return c == kGridMark || c == kOriginMark;
+                                   });
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+std::vector<HWND> markWindows(DWORD processId) {
+    std::vector<HWND> found;
+    for (const HWND window : topLevelWindows(processId)) {
+        if (IsWindowVisible(window) && className(window) == "VostrelRunMarks") found.push_back(window);
+    }
+    return found;
+}
+
+std::optional<MessageBoxView> RunMarkSteps::openCaptureBox(const Grid& grid) {
+    app.setGrid(grid.xSpacing, grid.ySpacing, grid.xCount, grid.yCount);
+    EXPECT_TRUE(clickWindow(app.control(按钮1)));
+    EXPECT_TRUE(movePointer(target->onScreen(grid.first)));
+    auto box = app.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
+    boxSeen = std::chrono::steady_clock::now();
+    EXPECT_TRUE(box.has_value());
+    // Out of the way: the pointer is nobody's mark.
+    EXPECT_TRUE(movePointer(restingPoint));
+    return box;
+}
+
+milliseconds RunMarkSteps::waitForMarks(const ExpectedMarks& marks, const RECT& white,
+                                        const std::optional<RECT>& covered, milliseconds limit) {
+    std::vector<std::string> faults;
+    const auto left = std::chrono::duration_cast<milliseconds>(boxSeen + limit - std::chrono::steady_clock::now());
+    waitUntil([&] { return (faults = markFaults(marks, white, covered)).empty(); }, std::max(left, 0ms));
+    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - boxSeen);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    return took;
+}
+
+void RunMarkSteps::expectMarksTakeNothing(const ExpectedMarks& marks, const MessageBoxView& box) const {
+    const std::vector<HWND> windows = markWindows(app.process().id());
+    ASSERT_FALSE(windows.empty());
+    // Several marked points, their clicked pixel and a ring pixel each.
+    const size_t n = marks.grid.size();
+    for (const POINT p : {marks.origin, marks.grid.front(), marks.grid[n / 2], marks.grid.back()}) {
+        for (const POINT q : {p, POINT{p.x + 2, p.y}}) {
+            const HWND hit = WindowFromPoint(q);
+            EXPECT_TRUE(hit == target->window() || IsChild(target->window(), hit))
+                << "WindowFromPoint(" << q.x << ", " << q.y << ") is " << className(hit) << ", not the target";
+        }
+    }
+    EXPECT_EQ(GetForegroundWindow(), box.window) << "the box is no longer active";
+    // Above every window: met before the box, going down the Z order.
+    std::vector<HWND> unmet = windows;
+    for (HWND w = GetTopWindow(nullptr); w != nullptr && w != box.window; w = GetWindow(w, GW_HWNDNEXT)) {
+        unmet.erase(std::remove(unmet.begin(), unmet.end(), w), unmet.end());
+    }
+    EXPECT_TRUE(unmet.empty()) << unmet.size() << " mark windows below the box";
+    for (const HWND w : windows) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE));
+        constexpr DWORD kNeeded =
+            WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+        EXPECT_EQ(style & kNeeded, kNeeded) << "not out of the way: no taskbar button, no activation, no click";
+        EXPECT_EQ(style & WS_EX_APPWINDOW, 0u);
+    }
+}
+
+std::vector<std::string> RunMarkSteps::longRun(size_t expectedEventCount, milliseconds limit) {
+    const size_t before = target->events().size();
+    EXPECT_TRUE(clickWindow(app.control(按钮2)));
+    const auto box = app.waitForMessageBox(limit);
+    EXPECT_TRUE(box.has_value());
+    if (!box) return {};
+    EXPECT_EQ(box->text, kRunDone);
+    // The recorder logs and draws every click: 10,000 of them take it a while.
+    auto events = target->waitForEvents(before + expectedEventCount, limit);
+    dismissMessageBox(box->window);
+    waitUntilEnabled();
+    return {events.begin() + static_cast<std::ptrdiff_t>(before), events.end()};
+}
+
+milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, const RECT& area) {
+    const std::vector<HWND> windows = markWindows(app.process().id());
+    const auto dismissed = std::chrono::steady_clock::now();
+    dismissMessageBox(box.window);
+    // Enabled first, then the mark windows: any still there were there once
+    // the window could take input.
+    bool enabled = false, marksWhenEnabled = false;
+    waitUntil([&] {
+        enabled = IsWindowEnabled(app.window()) != FALSE;
+        if (enabled) {
+            marksWhenEnabled = std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindow(w) != FALSE; });
+        }
+        return enabled;
+    }, kPromptly);
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(marksWhenEnabled) << "the marks outlived the disabled window";
+    std::printf("mark windows gone %lld ms after the dismissal\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - dismissed).count()));
+    auto seenAt = std::chrono::steady_clock::now();
+    waitUntil([&] { return !anyMarkColour(area, &seenAt); }, kPromptly);
+    const auto took = std::chrono::duration_cast<milliseconds>(seenAt - dismissed);
+    EXPECT_FALSE(anyMarkColour(area)) << "marks still on the screen";
+    EXPECT_TRUE(markWindows(app.process().id()).empty());
+    return took;
+}
+
+}  // namespace e2e
