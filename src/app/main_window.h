@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/controls.h"
+#include "platform/win_types.h"
 
 // What the window raises, all on the user-interface thread. A handler left
 // null does nothing.
@@ -15,6 +16,8 @@ struct MainWindowEvents {
     void (*created)();       // once, after every control exists, before it is shown
     void (*按钮1Clicked)();  // the button reports a click (released over it, or Space)
     void (*按钮2Clicked)();
+    void (*timedStartRequested)();  // Ctrl+T, or the system menu's 定时点击 item
+    void (*aboutRequested)();       // the system menu's 关于 Vostrel item
 };
 
 // Creates and shows the window; a window that cannot be created is fatal.
@@ -26,6 +29,8 @@ int runMessageLoop();
 void processPendingMessages();
 
 bool mainWindowExists();
+// The window itself, for the dialogs it owns; 0 once it is gone.
+HWND mainWindowHandle();
 // The field's text as the user sees it, in GBK bytes (code page 936).
 std::string fieldTextGbk(Control field);
 void setFieldText(Control field, const std::string& text);
