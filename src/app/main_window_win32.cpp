@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/grid_state.h"
 #include "app/main_window.h"
 #include "app/scaled_layout.h"
 #include "app/window_dpi.h"
@@ -18,6 +19,11 @@ namespace {
 constexpr wchar_t kClassName[] = L"VostrelMainWindow";
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+// The system menu's own items: below 0xF000, where the system's are, and
+// multiples of 16, since it uses the low four bits of WM_SYSCOMMAND's value.
+constexpr UINT kTimedStartItem = 0x0110;
+constexpr UINT kAboutItem = 0x0120;
 
 [[noreturn]] void raiseWindowLoadFailure() { raiseFatal({0, "载入启动窗口失败", kMainWindowId, 0, WindowTags{}}); }
 
@@ -45,6 +51,7 @@ class MainWindow {
 public:
     void open(const MainWindowEvents& events);
     bool exists() const { return window_ != nullptr; }
+    HWND handle() const { return window_; }
     HWND control(Control c) const { return GetDlgItem(window_, controlId(c)); }
     // The window's own keys, seen before the focused control; true when handled.
     bool handleKey(const MSG& message);
@@ -62,6 +69,8 @@ private:
         if (handler != nullptr) handler();
     }
     void onCommand(HWND from, WORD notification);
+    void addSystemMenuItems();
+    bool onSystemCommand(WPARAM item);
     void onActivate(WORD state);
     void onSetFocus();
     void onEraseBackground(HDC dc);
@@ -118,6 +127,7 @@ void MainWindow::open(const MainWindowEvents& events) {
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     useFontFor(dpi_);
     createControls(instance, scaledLayout(dpi_));
+    addSystemMenuItems();
     raise(events_.created);
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
@@ -222,6 +232,15 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             onActivate(LOWORD(wParam));
             return 0;
+        case WM_INITMENUPOPUP:  // greyed until a capture has made a grid
+            if (HIWORD(lParam) != 0) {
+                EnableMenuItem(reinterpret_cast<HMENU>(wParam), kTimedStartItem,
+                               MF_BYCOMMAND | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED));
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if (onSystemCommand(wParam)) return 0;
+            break;
         case WM_SETFOCUS:
             onSetFocus();
             return 0;
@@ -260,6 +279,29 @@ void MainWindow::onCommand(HWND from, WORD notification) {
         raise(events_.按钮1Clicked);
     } else if (from == control(Control::按钮2)) {
         raise(events_.按钮2Clicked);
+    }
+}
+
+void MainWindow::addSystemMenuItems() {
+    const HMENU menu = GetSystemMenu(window_, FALSE);
+    if (menu == nullptr) return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED), kTimedStartItem,
+                L"定时点击(&T)...\tCtrl+T");
+    AppendMenuW(menu, MF_STRING, kAboutItem, L"关于 Vostrel(&A)");
+}
+
+bool MainWindow::onSystemCommand(WPARAM item) {
+    if (fatalErrorRaised()) return false;
+    switch (item & 0xFFF0) {
+        case kTimedStartItem:
+            raise(events_.timedStartRequested);
+            return true;
+        case kAboutItem:
+            raise(events_.aboutRequested);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -339,6 +381,10 @@ bool MainWindow::handleKey(const MSG& message) {
             if (shift || ctrl || alt) return false;
             SendMessageW(window_, WM_CLOSE, 0, 0);
             return true;
+        case 'T':
+            if (!ctrl || shift || alt) return false;
+            if (!fatalErrorRaised()) raise(events_.timedStartRequested);
+            return true;
         case VK_RETURN:  // no default button, and Enter does not move the focus
         case VK_F1:      // no help
             return true;
@@ -376,6 +422,8 @@ void processPendingMessages() {
 }
 
 bool mainWindowExists() { return mainWindow.exists(); }
+
+HWND mainWindowHandle() { return mainWindow.handle(); }
 
 std::string fieldTextGbk(Control field) {
     const HWND edit = mainWindow.control(field);

@@ -126,14 +126,13 @@ std::optional<int32_t> parseTimeOfDay(std::string_view utf8) {
 }
 
 std::string formatTimeOfDay(int32_t timeOfDay, int fractionDigits) {
-    std::string text = twoDigits(timeOfDay / 3'600'000) + ":" + twoDigits(timeOfDay / 60'000 % 60) + ":" +
-                       twoDigits(timeOfDay / 1000 % 60);
-    if (fractionDigits > 0) {
-        char fraction[8];
-        std::snprintf(fraction, sizeof(fraction), "%03d", static_cast<int>(timeOfDay % 1000));
-        text += "." + std::string(fraction, static_cast<size_t>(fractionDigits > 3 ? 3 : fractionDigits));
-    }
-    return text;
+    char text[16];
+    const int length = std::snprintf(text, sizeof(text), "%02d:%02d:%02d.%03d", static_cast<int>(timeOfDay / 3'600'000),
+                                     static_cast<int>(timeOfDay / 60'000 % 60), static_cast<int>(timeOfDay / 1000 % 60),
+                                     static_cast<int>(timeOfDay % 1000));
+    // The fraction truncated to its first digits; none, and no dot, for 0.
+    const int digits = fractionDigits < 0 ? 0 : fractionDigits > 3 ? 3 : fractionDigits;
+    return std::string(text, static_cast<size_t>(length - 3 + digits - (digits == 0 ? 1 : 0)));
 }
 
 std::string formatHourMinute(int32_t timeOfDay) {
@@ -142,14 +141,18 @@ std::string formatHourMinute(int32_t timeOfDay) {
 
 std::string formatTimeLeft(int64_t units) {
     const int64_t tenths = units > 0 ? units / (100 * kUnitsPerMs) : 0;
-    const int64_t seconds = tenths / 10 % 60, minutes = tenths / 600 % 60, hours = tenths / 36'000;
-    const std::string secondsText = std::to_string(seconds) + "." + std::to_string(tenths % 10) + " 秒";
+    const auto tenth = static_cast<int>(tenths % 10), seconds = static_cast<int>(tenths / 10 % 60),
+               minutes = static_cast<int>(tenths / 600 % 60);
+    const auto hours = static_cast<long long>(tenths / 36'000);
+    char text[64];
     if (hours > 0) {
-        return std::to_string(hours) + " 小时 " + twoDigits(minutes) + " 分 " + twoDigits(seconds) + "." +
-               std::to_string(tenths % 10) + " 秒";
+        std::snprintf(text, sizeof(text), "%lld 小时 %02d 分 %02d.%d 秒", hours, minutes, seconds, tenth);
+    } else if (minutes > 0) {
+        std::snprintf(text, sizeof(text), "%d 分 %02d.%d 秒", minutes, seconds, tenth);
+    } else {
+        std::snprintf(text, sizeof(text), "%d.%d 秒", seconds, tenth);
     }
-    if (minutes > 0) return std::to_string(minutes) + " 分 " + twoDigits(seconds) + "." + std::to_string(tenths % 10) + " 秒";
-    return secondsText;
+    return text;
 }
 
 int32_t timeOfDayOf(const platform::LocalTime& local) {

@@ -9,3 +9,4 @@
 std::wstring widen(const std::string& utf8);
 // GBK (code page 936) bytes of a UTF-16 text, whatever the system's ANSI code page.
 std::string toGbk(const std::wstring& text);
+std::string toUtf8(const std::wstring& text);
