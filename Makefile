@@ -7,7 +7,8 @@
 #   make screenshot    docs/screenshot.png, remade under Wine on a virtual display
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
-#                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid)
+#                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
+#                      TIMED_RUNS=n timed starts)
 #   make clean         removes build/ and dist/
 
 SHELL := /bin/bash
@@ -15,6 +16,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= 2
 RUNS ?= 30
 LONG_RUNS ?= 5
+TIMED_RUNS ?= 20
 TEST_PREFIX := $(CURDIR)/build/wine/test
 RUN_PREFIX := $(CURDIR)/build/wine/run
 WINE_ENV := WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -83,7 +85,7 @@ demo-picture: build
 bench: build
 	@scripts/wine-prefix.sh $(TEST_PREFIX) test
 	WINEPREFIX=$(TEST_PREFIX) $(WINE_ENV) scripts/with-display.sh wine build/windows/click_bench.exe \
-	  --runs $(RUNS) --long-runs $(LONG_RUNS) --xdotool "$$(command -v xdotool)"
+	  --runs $(RUNS) --long-runs $(LONG_RUNS) --timed-starts $(TIMED_RUNS) --xdotool "$$(command -v xdotool)"
 
 clean:
 	rm -rf build dist

@@ -22,7 +22,7 @@ std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing,
 }
 
 void GridRuns::SetUp() {
-    target = std::make_unique<ClickRecorder>(placement_);
+    target = std::make_unique<ClickRecorder>(placement_, options_);
     ASSERT_TRUE(movePointer(restingPoint_));
 }
 

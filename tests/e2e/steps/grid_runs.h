@@ -29,7 +29,8 @@ std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing,
 // `restingPoint` (bare desktop) when each test starts.
 class GridRuns : public testing::Test {
 protected:
-    GridRuns(ClickRecorder::Placement target, POINT restingPoint) : placement_(target), restingPoint_(restingPoint) {}
+    GridRuns(ClickRecorder::Placement target, POINT restingPoint, ClickRecorderOptions options = {})
+        : placement_(target), restingPoint_(restingPoint), options_(options) {}
 
     void SetUp() override;
 
@@ -52,6 +53,7 @@ protected:
 private:
     ClickRecorder::Placement placement_;
     POINT restingPoint_;
+    ClickRecorderOptions options_;
 };
 
 }  // namespace e2e
