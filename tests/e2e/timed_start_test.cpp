@@ -86,21 +86,7 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "modal to the main window";
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.window());
 
-    for (const ExpectedDialogControl& expected : kExpectedDialogControls) {
-        SCOPED_TRACE(expected.name);
-        const HWND control = dialogControl(dialog, expected.id);
-        ASSERT_NE(control, nullptr);
-        EXPECT_STRCASEEQ(className(control).c_str(), expected.className);
-        const RECT rect = rectInParent(control);
-        EXPECT_EQ(rect.left, expected.x);
-        EXPECT_EQ(rect.top, expected.y);
-        EXPECT_EQ(rect.right - rect.left, expected.width);
-        EXPECT_EQ(rect.bottom - rect.top, expected.height);
-    }
-    RECT client{};
-    GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, kDialogClientWidth);
-    EXPECT_EQ(client.bottom, kDialogClientHeight);
+    expectDialogLayoutAt(dialog, 96);
     EXPECT_EQ(windowText(dialogControl(dialog, 时间标签)), "开始时间：");
     EXPECT_EQ(windowText(dialogControl(dialog, 开始)), "开始");
     EXPECT_EQ(windowText(dialogControl(dialog, 取消)), "取消");
@@ -117,6 +103,7 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
                 planned.starts_with("明天 " + field + ":00.000 开始，还有 "))
         << planned;
 
+    expectDialogTextsInsideTheirBoxes(dialog);
     setWindowText(dialogControl(dialog, 时间框), "24:00");
     EXPECT_EQ(waitForEqual([&] { return windowText(dialogControl(dialog, 说明行)); },
                            std::string("请输入时间，例如 15:00 或 14:59:59.800"), kPromptly),
@@ -132,10 +119,26 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
     EXPECT_TRUE(countdown.starts_with("将于 " + at.text + " 开始点击，还有 ")) << countdown;
     EXPECT_TRUE(GetWindowLongPtrW(dialogControl(dialog, 时间框), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(IsWindowEnabled(dialogControl(dialog, 开始)));
+    expectDialogTextsInsideTheirBoxes(dialog);
 
     ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
     EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+}
+
+// A warning about the target shows on the explaining line's second line, and
+// the wait goes on.
+TEST_F(TimedStart, WarnsWhileWaitingWhenTheTargetIsMinimized) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const HWND dialog = openTimedStartDialog(app);
+    ASSERT_NE(dialog, nullptr);
+    startWaitingWithMinimizedTarget(dialog, target->window());
+    expectDialogTextsInsideTheirBoxes(dialog);
+    ShowWindow(target->window(), SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).find("\r\n") == std::string::npos; },
+                          kPromptly));
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
 }
 
 // The first click reaches the target no earlier than the set time and

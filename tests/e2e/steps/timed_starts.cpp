@@ -1,10 +1,14 @@
 #include "steps/timed_starts.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <optional>
 
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/input.h"
+#include "support/screen.h"
 
 namespace e2e {
 
@@ -62,5 +66,50 @@ HWND openTimedStartDialog(const Vostrel& app) {
 }
 
 HWND dialogControl(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+void expectDialogLayoutAt(HWND dialog, int dpi) {
+    const auto at = [&](int length) { return length * dpi / 96; };
+    for (const ExpectedDialogControl& expected : kExpectedDialogControls) {
+        SCOPED_TRACE(expected.name);
+        const HWND control = dialogControl(dialog, expected.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STRCASEEQ(className(control).c_str(), expected.className);
+        const RECT rect = rectInParent(control);
+        EXPECT_EQ(rect.left, at(expected.x));
+        EXPECT_EQ(rect.top, at(expected.y));
+        EXPECT_EQ(rect.right - rect.left, at(expected.width));
+        EXPECT_EQ(rect.bottom - rect.top, at(expected.height));
+    }
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, at(kDialogClientWidth));
+    EXPECT_EQ(client.bottom, at(kDialogClientHeight));
+}
+
+void expectDialogTextsInsideTheirBoxes(HWND dialog) {
+    for (const int id : {时间标签, 现在行, 说明行}) {
+        const HWND label = dialogControl(dialog, id);
+        SCOPED_TRACE(windowText(label));
+        const RECT box = windowRect(label);
+        // The clock's line changes ten times a second: one look, not a settled one.
+        const std::optional<RECT> text = id == 现在行 ? darkPixelBounds(box) : settledDarkPixelBounds(box);
+        ASSERT_TRUE(text.has_value()) << "no text drawn";
+        EXPECT_GE(text->left, box.left);
+        EXPECT_LT(text->right, box.right);
+        EXPECT_GE(text->top, box.top);
+        EXPECT_LT(text->bottom, box.bottom);
+    }
+}
+
+void startWaitingWithMinimizedTarget(HWND dialog, HWND target) {
+    setWindowText(dialogControl(dialog, 时间框), setTimeAhead(std::chrono::seconds(60)).text);
+    sendMessage(dialog, WM_COMMAND, MAKEWPARAM(开始, BN_CLICKED), reinterpret_cast<LPARAM>(dialogControl(dialog, 开始)));
+    ShowWindow(target, SW_SHOWMINNOACTIVE);
+    const std::string line = waitForValue([&] { return windowText(dialogControl(dialog, 说明行)); },
+                                          [](const std::string& text) { return text.ends_with("\r\n目标窗口已最小化，请还原"); },
+                                          kPromptly);
+    EXPECT_TRUE(line.starts_with("将于 ")) << line;
+    EXPECT_TRUE(line.ends_with("\r\n目标窗口已最小化，请还原")) << line;
+}
 
 }  // namespace e2e

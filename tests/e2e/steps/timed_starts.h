@@ -47,4 +47,14 @@ int64_t systemTimeOfCounter(long long stamp);
 HWND openTimedStartDialog(const Vostrel& app);
 HWND dialogControl(HWND dialog, int id);
 
+// The dialog's controls at `dpi`: each length of the 100 % table scaled by
+// dpi / 96 (exact at 96 and 144), and the client area around them.
+void expectDialogLayoutAt(HWND dialog, int dpi);
+// Each label's drawn text lies inside its box: text wider or taller than the
+// box would be cut off at its edge.
+void expectDialogTextsInsideTheirBoxes(HWND dialog);
+// The dialog waiting for a time a minute ahead, with the target minimized:
+// the countdown and the warning on the explaining line's two lines.
+void startWaitingWithMinimizedTarget(HWND dialog, HWND target);
+
 }  // namespace e2e
