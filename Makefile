@@ -6,6 +6,7 @@
 #   make dist          dist/vostrel-VERSION-windows-x64.zip and dist/SHA256SUMS
 #   make screenshot    docs/screenshot.png, remade under Wine on a virtual display
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
+#   make timed-start-picture  docs/timed-start.png: the dialog 定时点击 waiting, the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
 #                      TIMED_RUNS=n timed starts)
@@ -37,7 +38,7 @@ demo = scripts/wine-prefix.sh $(TEST_PREFIX) test && \
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test dist run screenshot demo-picture bench clean
+.PHONY: setup build build-native test dist run screenshot demo-picture timed-start-picture bench clean
 
 setup:
 	@scripts/setup.sh
@@ -81,6 +82,11 @@ screenshot: build
 
 demo-picture: build
 	@$(call demo,docs/demo.png)
+
+timed-start-picture: build
+	@scripts/wine-prefix.sh $(TEST_PREFIX) test && \
+	  WINEPREFIX=$(TEST_PREFIX) $(WINE_ENV) scripts/with-display.sh wine build/windows/vostrel_demo.exe --timed-start $(CURDIR)/build/timed-start.bmp && \
+	  convert build/timed-start.bmp -alpha off -trim +repage docs/timed-start.png && echo "saved docs/timed-start.png"
 
 bench: build
 	@scripts/wine-prefix.sh $(TEST_PREFIX) test
