@@ -14,8 +14,8 @@
 // every process). The figures are medians over the runs, per click.
 //
 // The timed starts go the program's way: an alarm handed over to this
-// thread's message loop shortly before the set time, the click path warmed,
-// the coarse wait and the spin, then the run. Each is measured from its set
+// thread's message loop shortly before the set time, the loop left, the click
+// path warmed, the coarse wait and the spin, then the run. Each is measured from its set
 // time to the first click's injection (the clock read right after it) and to
 // its delivery, and counted as early if either came before the set time.
 // The exit status says only whether the benchmark could run.
@@ -283,7 +283,7 @@ void measureRun(Row& row, const ClickRecorder& recorder) {
 
 // --- Timed starts --------------------------------------------------------------
 
-struct TimedStart {
+struct TimedRun {
     int64_t due = 0;
     HWND target = nullptr;
     const std::vector<POINT>* points = nullptr;
@@ -293,12 +293,14 @@ struct TimedStart {
     long long pairCounter = 0;
 };
 
-void startAtItsTime(void* context) {
-    auto& start = *static_cast<TimedStart*>(context);
-    start.done = true;
+void handOver(void* context) {
+    static_cast<TimedRun*>(context)->done = true;
     // The hand-over is a sent message, handled inside GetMessage, which then
     // waits on: a posted one lets the loop see that it is done.
     PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+
+void startAtItsTime(TimedRun& start) {
     warmPointerInput();
     const std::optional<PreciseClock> clock = waitUntilDue(start.due);
     if (!clock) return;
@@ -328,14 +330,15 @@ void timedStarts(int count, const ClickRecorder& recorder) {
         e2e::movePointer(kHome);
         UpdateWindow(recorder.window());
         const size_t before = recorder.events().size();
-        TimedStart start;
+        TimedRun start;
         // About two seconds ahead, at a different fraction of a millisecond each time.
         start.due = platform::systemTime() + 2000 * kTimeUnitsPerMs + (i * 3'701) % kTimeUnitsPerMs;
         start.target = recorder.window();
         start.points = &points;
-        platform::setAlarm(start.due - kHandOverLead, startAtItsTime, &start);
+        platform::setAlarm(start.due - kHandOverLead, handOver, &start);
         MSG message;
         while (!start.done && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        startAtItsTime(start);
         if (!start.firstClick) continue;
         const double injected = static_cast<double>(*start.firstClick - start.due) / 10.0;
         toInjection.push_back(injected);

@@ -19,8 +19,8 @@ std::string TimedStart::explainLine(std::string_view fieldUtf8) const {
     const int64_t now = platform::systemTime();
     if (!waiting_) return plannedLine(fieldUtf8, now);
     std::string line = countdownLine(setTime_, now);
-    if (events_.targetWarning != nullptr) {
-        const std::string warning = events_.targetWarning();
+    if (events_.waitTick != nullptr) {
+        const std::string warning = events_.waitTick();
         if (!warning.empty()) line += "\r\n" + warning;
     }
     return line;
@@ -52,11 +52,14 @@ void TimedStart::endWait() {
     waiting_ = false;
 }
 
+// Called from whichever message loop runs: the dialog's, a menu's, a drag's.
+// No click may be made from here: a menu's loop holds the mouse until it has
+// returned. So everything ends here, and the run starts once the dialog has.
 void TimedStart::alarm(void* self) {
     auto& start = *static_cast<TimedStart*>(self);
     if (!start.waiting_) return;
+    start.handedOver_ = true;
     start.view_.close();
     start.endWait();
     if (start.events_.waitEnded != nullptr) start.events_.waitEnded();
-    if (start.events_.handOver != nullptr) start.events_.handOver(start.setTime_);
 }

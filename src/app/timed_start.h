@@ -1,7 +1,7 @@
 #pragma once
 // The timed start dialog's behaviour apart from its window: what its lines
-// say, the wait that 开始 begins, and the hand-over to the command shortly
-// before the set time. The Windows dialog (app/win32/timed_start_dialog.cpp)
+// say, the wait that 开始 begins, and the hand-over shortly before the set
+// time, when the dialog goes and the command takes over. The Windows dialog (app/win32/timed_start_dialog.cpp)
 // shows it; the unit tests drive it directly.
 
 #include <cstdint>
@@ -10,22 +10,21 @@
 
 // What a timed start asks of whoever runs it, all on the user-interface thread.
 struct TimedStartEvents {
-    void (*waitStarted)();          // 开始 began a wait
-    std::string (*targetWarning)();  // about ten times a second while waiting: what is wrong with the target, or ""
-    void (*waitEnded)();            // the wait is over, cancelled or at its time; the dialog is already gone
-    // The set time is `kHandOverLead` away: wait for it precisely, then run.
-    // Called from whichever message loop runs at that moment.
-    void (*handOver)(int64_t setTime);
+    void (*waitStarted)();     // 开始 began a wait
+    std::string (*waitTick)();  // about ten times a second while waiting: a warning about the target, or ""
+    void (*waitEnded)();       // the wait is over, cancelled or handed over; at the hand-over the dialog is gone
 };
 
-// How long before the set time the dialog goes and the command takes over:
-// time enough to remove the dialog and for a coarse wait and a spin.
+// How long before the set time the hand-over comes: time enough for the
+// dialog, and any menu or drag of it, to go and their loops to return
+// before the coarse wait and the spin.
 inline constexpr int64_t kHandOverLead = 100 * 10'000;  // 100 ms in system time units
 
 // What the dialog itself must do when the command takes over.
 class TimedStartView {
 public:
-    // Removes the dialog at once, ending any menu or mouse capture it holds.
+    // Removes the dialog at once and ends its modal loop, and any menu or
+    // mouse capture it holds, so that every loop returns.
     virtual void close() = 0;
 
 protected:
@@ -54,6 +53,8 @@ public:
     void cancel();
     bool waiting() const { return waiting_; }
     int64_t setTime() const { return setTime_; }
+    // The hand-over came: the dialog has closed itself for the run.
+    bool handedOver() const { return handedOver_; }
 
 private:
     static void alarm(void* self);
@@ -62,5 +63,6 @@ private:
     TimedStartEvents events_;
     TimedStartView& view_;
     bool waiting_ = false;
+    bool handedOver_ = false;
     int64_t setTime_ = 0;
 };

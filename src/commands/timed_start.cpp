@@ -17,7 +17,7 @@ namespace {
 void onWaitStarted() { warmPointerInput(); }
 
 // Said while waiting; the wait goes on: the user can still put it right.
-std::string targetWarning() {
+std::string onWaitTick() {
     const HWND target = gridState.targetWindow;
     if (target == nullptr) return {};
     if (!platform::windowExists(target)) return "目标窗口已经不在了";
@@ -46,8 +46,7 @@ void startTimedRun() {
         showInfo("请先按“取坐标”取得目标窗口，再定时点击。");
         return;
     }
-    runTimedStartDialog({.waitStarted = onWaitStarted,
-                         .targetWarning = targetWarning,
-                         .waitEnded = onWaitEnded,
-                         .handOver = runAtSetTime});
+    const std::optional<int64_t> setTime =
+        runTimedStartDialog({.waitStarted = onWaitStarted, .waitTick = onWaitTick, .waitEnded = onWaitEnded});
+    if (setTime) runAtSetTime(*setTime);
 }

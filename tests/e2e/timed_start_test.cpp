@@ -181,6 +181,33 @@ TEST_F(TimedStart, StartsTheRunAtTheSetTime) {
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
 }
 
+// A menu held open at the set time runs a modal loop of its own: the run
+// starts on time all the same, the menu goes, and its clicks reach the target.
+TEST_F(TimedStart, StartsOnTimeWhileTheDialogsMenuIsOpen) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const auto expected = expectedEvents({30, 40}, 100, 33, 2, 3);
+    const SetTime at = setTimeAhead(kAhead);
+    const HWND dialog = startAt(at);
+    ASSERT_NE(dialog, nullptr);
+    pressKey(VK_SPACE, {VK_MENU});
+    ASSERT_NE(waitForWindow(app.process().id(), L"#32768", nullptr, kPromptly), nullptr) << "no menu opened";
+
+    const auto box = app.waitForMessageBox(kAhead + kPromptly);
+    ASSERT_TRUE(box.has_value());
+    const auto lines = target->waitForEvents(expected.size(), kPromptly);
+    ASSERT_FALSE(lines.empty());
+    const int64_t arrival = systemTimeOfCounter(stampOf(lines.front()));
+    EXPECT_GE(arrival, at.due);
+    EXPECT_LE(arrival - at.due, kLateAtMost * kUnitsPerMs)
+        << "the first click came " << (arrival - at.due) / 10 << " us late";
+    std::vector<std::string> events;
+    for (const std::string& line : lines) events.push_back(withoutStamp(line));
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(findWindow(app.process().id(), L"#32768", nullptr), nullptr) << "the menu is still open";
+    dismissMessageBox(box->window);
+    waitUntilEnabled();
+}
+
 // Esc while waiting ends the wait: the dialog goes, nothing is clicked by
 // the set time and a second after it, and the main window works again.
 TEST_F(TimedStart, EscDuringTheWaitCancelsIt) {

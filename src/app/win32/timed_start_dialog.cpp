@@ -57,6 +57,9 @@ public:
         if (font_ != nullptr) DeleteObject(font_);
     }
 
+    bool handedOver() const { return start_.handedOver(); }
+    int64_t setTime() const { return start_.setTime(); }
+
     void run() {
         const std::vector<WORD> words = dialogTemplate();
         DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
@@ -64,8 +67,8 @@ public:
     }
 
     // The hand-over: the dialog goes at once, whichever loop is running. A
-    // menu or a drag of the dialog would hold the mouse: let both go, so that
-    // the run's clicks reach the target.
+    // menu or a drag of the dialog holds the mouse: both are ended, so that
+    // their loops return, and then the dialog's, before the run.
     void close() override {
         KillTimer(dialog_, kTickTimer);
         EndMenu();
@@ -245,7 +248,9 @@ void TimedStartDialog::setText(TimedStartControl c, const std::string& text) con
 
 }  // namespace
 
-void runTimedStartDialog(const TimedStartEvents& events) {
+std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events) {
     TimedStartDialog dialog(events);
     dialog.run();
+    if (!dialog.handedOver()) return std::nullopt;
+    return dialog.setTime();
 }

@@ -497,9 +497,11 @@ public:
 
 }  // namespace
 
-void runTimedStartDialog(const TimedStartEvents& events) {
+std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events) {
     fake::record("runTimedStartDialog");
     FakeDialog dialog;
     TimedStart start(events, dialog);
     if (fake::state.onTimedStartDialog) fake::state.onTimedStartDialog(start);
+    if (!start.handedOver()) return std::nullopt;
+    return start.setTime();
 }
