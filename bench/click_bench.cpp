@@ -288,6 +288,7 @@ struct TimedRun {
     HWND target = nullptr;
     const std::vector<POINT>* points = nullptr;
     bool done = false;
+    int64_t waitEnded = 0;              // system time when the spin saw the set time
     std::optional<int64_t> firstClick;  // system time right after the first injection
     int64_t pairTime = 0;               // the system time and the performance counter read together after the run
     long long pairCounter = 0;
@@ -304,6 +305,7 @@ void startAtItsTime(TimedRun& start) {
     warmPointerInput();
     const std::optional<PreciseClock> clock = waitUntilDue(start.due);
     if (!clock) return;
+    start.waitEnded = clock->now();
     ClickRun run;
     for (const POINT& p : *start.points) {
         if (!run.click(start.target, p.x, p.y)) break;
@@ -323,7 +325,7 @@ double percentile(std::vector<double> values, double fraction) {
 
 void timedStarts(int count, const ClickRecorder& recorder) {
     const std::vector<POINT> points = runPoints(kDefaultGrid);
-    std::vector<double> toInjection, toDelivery;
+    std::vector<double> toWaitEnd, toInjection, toDelivery;
     int early = 0, exactRuns = 0;
     warmPointerInput();  // as the program does when its wait begins
     for (int i = 0; i < count; ++i) {
@@ -340,6 +342,7 @@ void timedStarts(int count, const ClickRecorder& recorder) {
         while (!start.done && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
         startAtItsTime(start);
         if (!start.firstClick) continue;
+        toWaitEnd.push_back(static_cast<double>(start.waitEnded - start.due) / 10.0);
         const double injected = static_cast<double>(*start.firstClick - start.due) / 10.0;
         toInjection.push_back(injected);
         const std::vector<std::string> lines = recorder.waitForEvents(before + 2 * points.size(), milliseconds(3000));
@@ -364,6 +367,7 @@ void timedStarts(int count, const ClickRecorder& recorder) {
         std::printf("  %-48s %8.0f %8.0f %8.0f %8.0f\n", name, percentile(values, 0), percentile(values, 0.5),
                     percentile(values, 0.95), percentile(values, 1));
     };
+    row("to the end of the wait (the spin saw the time)", toWaitEnd);
     row("to injection (system time right after it)", toInjection);
     row("to delivery (the target handled it)", toDelivery);
     std::printf("early: %d of %d (goal: 0); median to injection %.0f us (goal: at most 1000)\n", early, count,
