@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/grid_state.h"
+#include "app/start_time.h"
 #include "app/window_services.h"
 #include "commands/run_points.h"
 #include "pointer/click.h"
@@ -22,15 +23,22 @@ std::string progress(const ClickRun& run) {
     return "已停止：点击了 " + std::to_string(run.clicksMade()) + " 次，共 " + std::to_string(asked) + " 次";
 }
 
-}  // namespace
+// "15:00:00.000": a system time as the local clock reads it.
+std::string localClock(int64_t time) { return formatTimeOfDay(localTimeOfDay(time), 3); }
 
-void clickGrid() {
+void runGrid(const PreciseClock* clock, int64_t setTime) {
     ClickRun run;
+    if (clock != nullptr) run.stampFirstClick(*clock);
     clickEveryPoint(run);
     run.finish();
     switch (run.end()) {
         case ClickRun::End::completed:
-            showInfo("抢班完成");
+            if (clock != nullptr && run.firstClickTime()) {
+                showInfo("抢班完成\r\n\r\n定时 " + localClock(setTime) + "，第一次点击 " +
+                         localClock(*run.firstClickTime()));
+            } else {
+                showInfo("抢班完成");
+            }
             break;
         case ClickRun::End::stoppedByEscape:
             swallowEscapePress();
@@ -44,3 +52,9 @@ void clickGrid() {
             break;
     }
 }
+
+}  // namespace
+
+void clickGrid() { runGrid(nullptr, 0); }
+
+void clickGridAt(int64_t setTime, const PreciseClock& clock) { runGrid(&clock, setTime); }

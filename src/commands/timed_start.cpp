@@ -36,7 +36,7 @@ void runAtSetTime(int64_t setTime) {
         swallowEscapePress();
         return;
     }
-    clickGrid();
+    clickGridAt(setTime, *clock);
 }
 
 }  // namespace

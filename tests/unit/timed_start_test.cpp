@@ -93,8 +93,10 @@ TEST_F(TimedStartTest, RunsTheGridAtTheSetTimeAndNotBefore) {
         EXPECT_EQ(fake::pressesRelativeTo(kTargetOrigin),
                   (std::vector<POINT>{{0, 0}, {10, 5}, {10, 6}, {20, 5}, {20, 6}}));
         EXPECT_EQ(os.pointer, kHome);
+        // The first click's time read right after its injection, on the clock the wait ended on.
         ASSERT_EQ(os.boxes.size(), 1u);
-        EXPECT_EQ(os.boxes[0].text.substr(0, 12), "抢班完成");
+        const std::string firstClick = lateness.front() < kMs ? "15:00:00.000" : "15:00:00.001";
+        EXPECT_EQ(os.boxes[0].text, "抢班完成\r\n\r\n定时 15:00:00.000，第一次点击 " + firstClick);
         // The dialog went, the system was let sleep again, and only then the run.
         const auto order = fake::callsOf({"timed", "keepAwake", "sleepUntil", "messageBox"});
         ASSERT_EQ(order.size(), 5u);
