@@ -7,8 +7,10 @@
 #   make screenshot    docs/screenshot.png, remade under Wine on a virtual display
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
 #   make marks-picture docs/marks.png, the run's marks on the test window, remade the same way
+#   make timed-start-picture  docs/timed-start.png: the dialog 定时点击 waiting, the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
-#                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid)
+#                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
+#                      TIMED_RUNS=n timed starts)
 #   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
 
@@ -17,6 +19,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= 2
 RUNS ?= 30
 LONG_RUNS ?= 5
+TIMED_RUNS ?= 20
 RUN_PREFIX := $(CURDIR)/build/wine/run
 WINE_ENV := WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The end-to-end tests' desktops (tests/e2e/desktops.txt), each in a Wine
@@ -31,7 +34,7 @@ demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/d
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test dist run screenshot demo-picture marks-picture bench format clean
+.PHONY: setup build build-native test dist run screenshot demo-picture marks-picture timed-start-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -78,9 +81,13 @@ marks-picture: build
 	@$(DESKTOPS) run e2e wine build/windows/vostrel_marks_picture.exe $(CURDIR)/build/marks.bmp && \
 	  convert build/marks.bmp -alpha off -filter point -resize 200% docs/marks.png && echo "saved docs/marks.png"
 
+timed-start-picture: build
+	@$(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe --timed-start $(CURDIR)/build/timed-start.bmp && \
+	  convert build/timed-start.bmp -alpha off -trim +repage docs/timed-start.png && echo "saved docs/timed-start.png"
+
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \
-	  --runs $(RUNS) --long-runs $(LONG_RUNS) --xdotool "$$(command -v xdotool)"
+	  --runs $(RUNS) --long-runs $(LONG_RUNS) --timed-starts $(TIMED_RUNS) --xdotool "$$(command -v xdotool)"
 
 format: setup
 	@scripts/format.sh .

@@ -2,15 +2,22 @@
 // bare loops of the same platform calls, reference compositions and xdotool,
 // and counts where every click landed.
 //
-// Usage: click_bench [--runs N] [--long-runs N] [--xdotool UNIX-PATH]
-//   --runs       runs per row of the default 7 x 5 grid (default 30)
-//   --long-runs  runs per row of the 100 x 100 grid (default 5)
-//   --xdotool    xdotool, as found on the Unix PATH; without it, no xdotool row
+// Usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]
+//   --runs          runs per row of the default 7 x 5 grid (default 30)
+//   --long-runs     runs per row of the 100 x 100 grid (default 5)
+//   --timed-starts  timed starts, each about two seconds ahead (default 20)
+//   --xdotool       xdotool, as found on the Unix PATH; without it, no xdotool row
 //
 // Every row is timed twice, from the run's first call: to its last injection,
 // and to delivery, when the recorder handled the run's last click (the
 // recorder stamps every event with the performance counter, one clock for
 // every process). The figures are medians over the runs, per click.
+//
+// The timed starts go the program's way: an alarm handed over to this
+// thread's message loop shortly before the set time, the loop left, the click
+// path warmed, the coarse wait and the spin, then the run. Each is measured from its set
+// time to the first click's injection (the clock read right after it) and to
+// its delivery, and counted as early if either came before the set time.
 // The exit status says only whether the benchmark could run.
 
 #include <windows.h>
@@ -23,9 +30,13 @@
 #include <string>
 #include <vector>
 
+#include "app/timed_start.h"
+#include "core/precise_wait.h"
 #include "platform/platform.h"
+#include "pointer/absolute_position.h"
 #include "pointer/click.h"
 #include "pointer/screen_area.h"
+#include "pointer/warm_up.h"
 #include "portable/grid_run.h"
 #include "recorder/log.h"
 #include "support/click_recorder.h"
@@ -244,9 +255,102 @@ void measureRun(Row& row, const ClickRecorder& recorder) {
     ++row.runs;
 }
 
+// --- Timed starts --------------------------------------------------------------
+
+struct TimedRun {
+    int64_t due = 0;
+    HWND target = nullptr;
+    const std::vector<POINT>* points = nullptr;
+    bool done = false;
+    int64_t waitEnded = 0;              // system time when the spin saw the set time
+    std::optional<int64_t> firstClick;  // system time right after the first injection
+    int64_t pairTime = 0;               // the system time and the performance counter read together after the run
+    long long pairCounter = 0;
+};
+
+void handOver(void* context) {
+    static_cast<TimedRun*>(context)->done = true;
+    // The hand-over is a sent message, handled inside GetMessage, which then
+    // waits on: a posted one lets the loop see that it is done.
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+
+// As the program starts a timed run: the click path warmed, Esc held and the
+// run ready before the wait, the first click right after it.
+void startAtItsTime(TimedRun& start) {
+    warmPointerInput();
+    const EscapeHotkey escape;
+    ClickRun run(escape.registered);
+    const std::optional<PreciseClock> clock = waitUntilDue(start.due);
+    if (!clock) return;
+    start.waitEnded = clock->now();
+    for (const POINT& p : *start.points) {
+        if (!run.click(start.target, p.x, p.y)) break;
+        if (!start.firstClick) start.firstClick = clock->now();
+    }
+    run.finish();
+    start.pairTime = platform::systemTime();
+    start.pairCounter = counterNow();
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void timedStarts(int count, const ClickRecorder& recorder) {
+    const std::vector<POINT> points = runPoints(kDefaultGrid);
+    std::vector<double> toWaitEnd, toInjection, toDelivery;
+    int early = 0, exactRuns = 0;
+    warmPointerInput();  // as the program does when its wait begins
+    for (int i = 0; i < count; ++i) {
+        e2e::movePointer(kHome);
+        UpdateWindow(recorder.window());
+        const size_t before = recorder.log().size();
+        TimedRun start;
+        // About two seconds ahead, at a different fraction of a millisecond each time.
+        start.due = platform::systemTime() + 2000 * kTimeUnitsPerMs + (i * 3'701) % kTimeUnitsPerMs;
+        start.target = recorder.window();
+        start.points = &points;
+        platform::setAlarm(start.due - kHandOverLead, handOver, &start);
+        MSG message;
+        while (!start.done && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        startAtItsTime(start);
+        if (!start.firstClick) continue;
+        toWaitEnd.push_back(static_cast<double>(start.waitEnded - start.due) / 10.0);
+        const double injected = static_cast<double>(*start.firstClick - start.due) / 10.0;
+        toInjection.push_back(injected);
+        const std::vector<Event> events = recorder.waitForLog(before, 2 * points.size(), milliseconds(3000));
+        if (exactClicks(events, points) == points.size()) ++exactRuns;
+        double delivered = 0;
+        if (!events.empty() && events.front().stamp) {
+            delivered = static_cast<double>(start.pairTime - start.due) / 10.0 -
+                        counterToMicroseconds(start.pairCounter - *events.front().stamp);
+            toDelivery.push_back(delivered);
+        }
+        if (injected < 0 || delivered < 0) ++early;
+    }
+    std::printf("\ntimed starts on the click recorder: %d starts about 2 s ahead, %d with every click exact\n", count,
+                exactRuns);
+    std::printf("lateness of the first click after the set time, us: %8s %8s %8s %8s\n", "min", "median", "95th",
+                "max");
+    const auto row = [](const char* name, const std::vector<double>& values) {
+        std::printf("  %-48s %8.0f %8.0f %8.0f %8.0f\n", name, percentile(values, 0), percentile(values, 0.5),
+                    percentile(values, 0.95), percentile(values, 1));
+    };
+    row("to the end of the wait (the spin saw the time)", toWaitEnd);
+    row("to injection (system time right after it)", toInjection);
+    row("to delivery (the target handled it)", toDelivery);
+    std::printf("early: %d of %d (goal: 0); median to injection %.0f us (goal: at most 1000)\n", early, count,
+                percentile(toInjection, 0.5));
+}
+
 struct Options {
     int runs = 30;
     int longRuns = 5;
+    int timedStarts = 20;
     std::wstring xdotool;  // Windows path; empty: no xdotool row
 };
 
@@ -258,6 +362,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.runs = std::max(1, std::atoi(value.c_str()));
         } else if (name == "--long-runs") {
             options.longRuns = std::max(0, std::atoi(value.c_str()));
+        } else if (name == "--timed-starts") {
+            options.timedStarts = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--xdotool") {
             if (!value.empty()) options.xdotool = e2e::windowsPath(value);
         } else {
@@ -323,7 +429,7 @@ void printRatios(const std::vector<Row>& rows, const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: click_bench [--runs N] [--long-runs N] [--xdotool UNIX-PATH]\n");
+        std::fprintf(stderr, "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]\n");
         return 2;
     }
     const bool haveXdotool =
@@ -368,5 +474,6 @@ int main(int argc, char** argv) {
     std::printf("click runs on the click recorder: the client origin and every grid point; medians per click\n");
     printTable(rows);
     printRatios(rows, *options);
+    if (options->timedStarts > 0) timedStarts(options->timedStarts, recorder);
     return 0;
 }

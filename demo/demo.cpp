@@ -5,6 +5,10 @@
 // landed. Exits with 1 if anything did not match.
 //
 // Usage: vostrel_demo SCREENSHOT.bmp    (a Unix path)
+//        vostrel_demo --timed-start SCREENSHOT.bmp
+//   With --timed-start, the picture is of the dialog 定时点击 waiting for a
+//   time a minute ahead after a capture on the recorder; the wait is then
+//   cancelled, and nothing is clicked.
 
 #include <windows.h>
 
@@ -169,12 +173,63 @@ void demo(const std::string& screenshot, Checks& checks) {
                          : "closed with its close button; it did not end");
 }
 
+// "15:01:00": a minute from now on the local clock, whole seconds.
+std::string aMinuteAhead() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const int seconds = ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond + 60) % 86'400;
+    char text[16];
+    std::snprintf(text, sizeof(text), "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+void timedStartPicture(const std::string& screenshot, Checks& checks) {
+    using namespace e2e;
+    // Above Vostrel's centred window and its dialog.
+    ClickRecorder recorder({20, 20, 760, 220});
+    Vostrel vostrel;
+    vostrel.setGrid(std::to_string(kXSpacing), std::to_string(kYSpacing / 2), std::to_string(kColumns + 1),
+                    std::to_string(kRows + 1));
+    clickWindow(vostrel.control(按钮1));  // 取坐标
+    movePointer(recorder.onScreen(kFirst));
+    auto box = vostrel.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
+    checks.expect(box && box->text == "已经取到坐标", box ? "capture box: " + box->text : "capture box: none appeared");
+    if (!box) return;
+    dismissMessageBox(box->window);
+    waitUntil([&] { return IsWindowEnabled(vostrel.window()) != FALSE; }, kPromptly);
+
+    SetForegroundWindow(vostrel.window());
+    waitUntil([&] { return GetForegroundWindow() == vostrel.window() && vostrel.focusedControl() != 0; }, kPromptly);
+    pressKey('T', {VK_CONTROL});
+    const HWND dialog = waitForWindow(vostrel.process().id(), L"#32770", L"定时点击", kPromptly);
+    checks.expect(dialog != nullptr, "Ctrl+T opened the dialog 定时点击");
+    if (dialog == nullptr) return;
+    setWindowText(GetDlgItem(dialog, 时间框), aMinuteAhead());
+    clickWindow(GetDlgItem(dialog, 开始));
+    movePointer({1200, 1000});  // out of the picture
+    const bool waiting = waitUntil([&] { return windowText(GetDlgItem(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
+    checks.expect(waiting, "开始 began the countdown: " + windowText(GetDlgItem(dialog, 说明行)));
+    // The countdown changes ten times a second: the picture is the screen as
+    // it is once the dialog has painted, not a settled one.
+    waitUntil([&] { return false; }, milliseconds(300));
+    if (!saveScreen(windowsPath(screenshot))) std::printf("could not save the screen to %s\n", screenshot.c_str());
+    clickWindow(GetDlgItem(dialog, 取消));
+    checks.expect(waitUntil([&] { return !IsWindow(dialog); }, kPromptly), "取消 ended the wait");
+    checks.expect(recorder.events().size() == 0, "nothing was clicked");
+    PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);
+    checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Checks checks;
     try {
-        demo(argc > 1 ? argv[1] : "/tmp/vostrel-demo.bmp", checks);
+        if (argc > 2 && std::string(argv[1]) == "--timed-start") {
+            timedStartPicture(argv[2], checks);
+        } else {
+            demo(argc > 1 ? argv[1] : "/tmp/vostrel-demo.bmp", checks);
+        }
     } catch (const std::exception& error) {
         checks.expect(false, std::string("the demonstration ran to its end: ") + error.what());
     }

@@ -21,3 +21,15 @@ inline constexpr int 标签5 = 369177926;
 inline constexpr int 标签6 = 369177928;
 
 }  // namespace e2e
+
+namespace e2e {
+
+// The dialog 定时点击.
+inline constexpr int 时间标签 = 101;
+inline constexpr int 时间框 = 102;
+inline constexpr int 现在行 = 103;
+inline constexpr int 说明行 = 104;
+inline constexpr int 开始 = 1;  // IDOK
+inline constexpr int 取消 = 2;  // IDCANCEL
+
+}  // namespace e2e

@@ -7,6 +7,7 @@
 #include "platform/win_types.h"
 
 struct GridState {
+    bool captured = false;        // a capture has been made: there is a target and a grid
     HWND targetWindow = nullptr;  // another application's; only remembered
     POINT origin{0, 0};           // pointer offset from the target's client origin
     int32_t columnCount = 0;
@@ -18,4 +19,6 @@ struct GridState {
 extern GridState gridState;
 
 void initGridState();
+// Whether a timed start can be set: only once a capture has made a grid.
+inline bool timedStartAvailable() { return gridState.captured; }
 void releaseGridState();

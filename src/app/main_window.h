@@ -16,6 +16,8 @@ struct MainWindowEvents {
     void (*created)();       // once, after every control exists, before it is shown
     void (*按钮1Clicked)();  // the button reports a click (released over it, or Space)
     void (*按钮2Clicked)();
+    void (*timedStartRequested)();  // Ctrl+T, or the system menu's 定时点击 item
+    void (*aboutRequested)();       // the system menu's 关于 Vostrel item
 };
 
 // Creates and shows the window; a window that cannot be created is fatal.
@@ -27,7 +29,7 @@ int runMessageLoop();
 void processPendingMessages();
 
 bool mainWindowExists();
-// For what the system ties to a window, such as a hotkey; 0 once it is closed.
+// For what the system ties to a window (a hotkey) and the dialogs it owns; 0 once it is closed.
 HWND mainWindowHandle();
 // The field's text as the user sees it, in GBK bytes (code page 936).
 std::string fieldTextGbk(Control field);

@@ -13,6 +13,9 @@ KeyAction keyAction(const KeyPress& press) {
         case WindowKey::escape:
             if (press.shift || press.ctrl || press.alt) return KeyAction::pass;
             return KeyAction::close;
+        case WindowKey::t:
+            if (!press.ctrl || press.shift || press.alt) return KeyAction::pass;
+            return KeyAction::timedStart;
         case WindowKey::enter:  // no default button, and Enter does not move the focus
         case WindowKey::f1:     // no help
             return KeyAction::swallow;

@@ -14,6 +14,7 @@ enum class WindowKey : uint32_t {
     tab = 0x09,
     enter = 0x0D,
     escape = 0x1B,
+    t = 0x54,  // 'T'
     f1 = 0x70,
 };
 
@@ -27,6 +28,7 @@ enum class KeyAction {
     focusNext,      // Tab
     focusPrevious,  // Shift+Tab
     close,          // Esc closes the window
+    timedStart,     // Ctrl+T opens the timed start, whichever control has the focus
     swallow,        // taken and ignored: no default button, no help
 };
 

@@ -44,6 +44,8 @@ void captureOrigin() {
     fillProgression(gridState.xList, gridState.origin.x, xSpacing, gridState.columnCount, 3);
     fillProgression(gridState.yList, gridState.origin.y, ySpacing, gridState.rowCount, 4);
 
+    gridState.captured = true;
+
     std::string report = "已经取到坐标";
     if (windowRefusesOurInput(gridState.targetWindow)) {
         // The capture itself works; every click of a run would be dropped.

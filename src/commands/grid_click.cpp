@@ -1,10 +1,13 @@
 #include "commands/grid_click.h"
 
+#include <optional>
 #include <string>
 
 #include "app/grid_state.h"
+#include "app/start_time.h"
 #include "app/window_services.h"
 #include "commands/run_points.h"
+#include "core/precise_wait.h"
 #include "platform/platform.h"
 #include "pointer/click.h"
 #include "pointer/input_rights.h"
@@ -44,14 +47,25 @@ std::string skippedNote(const ClickRun& run) {
                                     : "有 " + std::to_string(run.pointsSkipped()) + " 个点在屏幕之外，没有点击。";
 }
 
-void report(const ClickRun& run) {
+// "15:00:00.000": a system time as the local clock reads it.
+std::string localClock(int64_t time) { return formatTimeOfDay(localTimeOfDay(time), 3); }
+
+// The line a timed run adds to its box: when it was set for, and when its
+// first click went in.
+std::string timing(const ClickRun& run, std::optional<int64_t> setTime) {
+    if (!setTime || !run.firstClickTime()) return {};
+    return "\r\n\r\n定时 " + localClock(*setTime) + "，第一次点击 " + localClock(*run.firstClickTime());
+}
+
+void report(const ClickRun& run, std::optional<int64_t> setTime) {
     switch (run.end()) {
         case ClickRun::End::completed:
             if (run.pointsSkipped() == 0) {
-                showInfo("抢班完成");
+                showInfo("抢班完成" + timing(run, setTime));
             } else {
                 showWarning("有 " + std::to_string(run.pointsSkipped()) + " 个点在屏幕之外，没有点击：点击了 " +
-                            std::to_string(run.clicksMade()) + " 次，共 " + std::to_string(clicksAsked()) + " 次。");
+                            std::to_string(run.clicksMade()) + " 次，共 " + std::to_string(clicksAsked()) + " 次。" +
+                            timing(run, setTime));
             }
             break;
         case ClickRun::End::stoppedByEscape:
@@ -66,20 +80,38 @@ void report(const ClickRun& run) {
     }
 }
 
-}  // namespace
-
-void clickGrid() {
+// Everything a run does before its first click happens before `setTime`, if
+// given, so that the first click follows the moment as closely as it can.
+void runGrid(std::optional<int64_t> setTime) {
     if (const char* reason = refusal(gridState.targetWindow)) {
         showWarning(reason);
         return;
     }
     const bool escapeIsHotkey = claimEscapeKey();
     ClickRun run(escapeIsHotkey);
+    std::optional<PreciseClock> clock;
+    if (setTime) {
+        clock = waitUntilDue(*setTime);
+        if (!clock) {
+            // Esc in the last moments: the moment is given up, with no click
+            // and no box, and the held key must close nothing.
+            swallowEscapePress();
+            if (escapeIsHotkey) releaseEscapeKey();
+            return;
+        }
+        run.stampFirstClick(*clock);
+    }
     clickEveryPoint(run);
     run.finish();
     // A held key repeats: the hotkey keeps each repeat from the target until
     // the key is up, and only then is given back.
     if (run.end() == ClickRun::End::stoppedByEscape) swallowEscapePress();
     if (escapeIsHotkey) releaseEscapeKey();
-    report(run);
+    report(run, setTime);
 }
+
+}  // namespace
+
+void clickGrid() { runGrid(std::nullopt); }
+
+void clickGridAt(int64_t setTime) { runGrid(setTime); }

@@ -88,6 +88,47 @@ std::optional<uint32_t> dpiForMonitorAt(POINT point);
 // fonts are made for; 0 if it cannot be read.
 uint32_t systemDpi();
 
+// --- Target window state ------------------------------------------------------
+bool windowExists(HWND window);  // IsWindow
+
+// --- Clocks ------------------------------------------------------------------
+// System time: UTC in 100 ns units since 1601 (a FILETIME as one number).
+// GetSystemTimePreciseAsFileTime where Windows has it (8 and later), looked up
+// at run time; otherwise GetSystemTimeAsFileTime, which moves only once per
+// timer tick (about 15.6 ms).
+int64_t systemTime();
+bool systemTimeIsPrecise();  // whether systemTime reads the precise clock
+int64_t performanceCounter();    // QueryPerformanceCounter
+int64_t performanceFrequency();  // QueryPerformanceFrequency: counts per second
+
+// A local calendar time, as the system's time zone and daylight saving rules give it.
+struct LocalTime {
+    int32_t year, month, day;  // month and day from 1
+    int32_t hour, minute, second, millisecond;
+};
+LocalTime localTimeOf(int64_t systemTime);
+// The system time of a local time, by the system's own rules; nothing if it
+// cannot be converted.
+std::optional<int64_t> systemTimeOf(const LocalTime& local);
+
+// --- Timed waits -------------------------------------------------------------
+// Blocks until the system time is `due` or later, handling no message: a
+// waitable timer, high resolution where Windows has one (10 version 1803 and
+// later), otherwise as coarse as the system's timer tick. Returns at once
+// when `due` has passed.
+void sleepUntil(int64_t due);
+bool sleepIsPrecise();  // whether sleepUntil wakes within about a millisecond
+// Has `handler(context)` called on this thread at system time `due` (or at
+// once if it has passed), from whichever message loop runs then: the wait
+// happens on a worker thread that only waits and then hands over. A new
+// alarm replaces the one set before.
+void setAlarm(int64_t due, void (*handler)(void* context), void* context);
+void cancelAlarm();  // after it, the handler of the alarm set before is never called
+
+// Keeps the system and the display from sleeping while `on`
+// (SetThreadExecutionState, for the calling thread).
+void keepAwake(bool on);
+
 // --- Message boxes, time, memory, process -----------------------------------
 enum class BoxKind {
     information,  // OK button, no icon, task-modal

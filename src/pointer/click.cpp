@@ -60,6 +60,7 @@ bool ClickRun::click(HWND window, int32_t x, int32_t y) {
         absoluteInput(desktop_, home_, 0),
     };
     const size_t inserted = platform::sendMouseInput(inputs, 2);
+    if (inserted >= 1 && clicksMade_ == 0 && stampClock_ != nullptr) firstClickTime_ = stampClock_->now();
     // The press and release travel in the first input: once it is in, the
     // click is made, even if its move back was refused.
     if (inserted >= 1) ++clicksMade_;

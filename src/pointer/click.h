@@ -9,8 +9,10 @@
 // back; with the positions in the input, nothing can overtake the click.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "core/precise_wait.h"
 #include "platform/platform.h"
 
 // Places the pointer at client point (x, y) of `window`; screen point when `window` is 0.
@@ -47,6 +49,11 @@ public:
     // find it there.
     void finish() const;
 
+    // Reads `clock` right after the first click's injection: when a timed
+    // run's first click went in. The clock must outlive the run.
+    void stampFirstClick(const PreciseClock& clock) { stampClock_ = &clock; }
+    std::optional<int64_t> firstClickTime() const { return firstClickTime_; }
+
     End end() const { return end_; }
     // Clicks whose press and release the system inserted.
     int64_t clicksMade() const { return clicksMade_; }
@@ -64,4 +71,6 @@ private:
     End end_ = End::completed;
     int64_t clicksMade_ = 0;
     int64_t pointsSkipped_ = 0;
+    const PreciseClock* stampClock_ = nullptr;
+    std::optional<int64_t> firstClickTime_;
 };

@@ -9,7 +9,7 @@ set -euo pipefail
 exe=$1
 list=$2
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
-max_bytes=$((300 * 1024))
+max_bytes=$((400 * 1024))  # the main window, the marks and the timed start dialog, statically linked
 supported_windows="2000 XP Vista 7"  # every one of them is still there on 7 SP1
 # DLLs that are part of every Windows 7, in lower case.
 windows_dlls=(kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll comctl32.dll msvcrt.dll

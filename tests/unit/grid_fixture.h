@@ -21,6 +21,7 @@ protected:
     }
 
     static void setGrid(HWND window, const std::vector<int32_t>& xs, const std::vector<int32_t>& ys) {
+        gridState.captured = true;
         gridState.targetWindow = window;
         gridState.columnCount = static_cast<int32_t>(xs.size());
         gridState.rowCount = static_cast<int32_t>(ys.size());

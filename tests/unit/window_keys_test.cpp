@@ -32,6 +32,10 @@ TEST(WindowKeys, EachKeyWithItsModifiersDoesWhatTheWindowPromises) {
         {"Ctrl+Enter alike", {key(WindowKey::enter), false, true, false}, KeyAction::swallow},
         {"F1: no help", {key(WindowKey::f1), false, false, false}, KeyAction::swallow},
         {"Shift+F1 alike", {key(WindowKey::f1), true, false, false}, KeyAction::swallow},
+        {"Ctrl+T opens the timed start", {key(WindowKey::t), false, true, false}, KeyAction::timedStart},
+        {"a plain T goes to the field", {key(WindowKey::t), false, false, false}, KeyAction::pass},
+        {"Ctrl+Shift+T does not open it", {key(WindowKey::t), true, true, false}, KeyAction::pass},
+        {"Ctrl+Alt+T (AltGr) does not either", {key(WindowKey::t), false, true, true}, KeyAction::pass},
         {"Space presses the focused button", {kSpace, false, false, false}, KeyAction::pass},
         {"a letter goes to the field", {kLetterA, true, false, false}, KeyAction::pass},
     };

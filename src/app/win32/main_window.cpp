@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/grid_state.h"
 #include "app/main_window.h"
 #include "app/run_marks.h"
 #include "app/scaled_layout.h"
@@ -22,12 +23,18 @@ constexpr wchar_t kClassName[] = L"VostrelMainWindow";
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
 
+// The system menu's own items: below 0xF000, where the system's are, and
+// multiples of 16, since it uses the low four bits of WM_SYSCOMMAND's value.
+constexpr UINT kTimedStartItem = 0x0110;
+constexpr UINT kAboutItem = 0x0120;
+
 [[noreturn]] void raiseWindowLoadFailure() { raiseFatal({0, "载入启动窗口失败", kMainWindowId, 0, WindowTags{}}); }
 
 bool keyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 static_assert(WindowKey{VK_TAB} == WindowKey::tab && WindowKey{VK_RETURN} == WindowKey::enter &&
-              WindowKey{VK_ESCAPE} == WindowKey::escape && WindowKey{VK_F1} == WindowKey::f1);
+              WindowKey{VK_ESCAPE} == WindowKey::escape && WindowKey{'T'} == WindowKey::t &&
+              WindowKey{VK_F1} == WindowKey::f1);
 
 struct ControlClass {
     const wchar_t* className;
@@ -69,6 +76,8 @@ private:
         if (handler != nullptr) handler();
     }
     void onCommand(HWND from, WORD notification);
+    void addSystemMenuItems();
+    bool onSystemCommand(WPARAM item);
     void onActivate(WORD state);
     void onSetFocus();
     void onEraseBackground(HDC dc);
@@ -125,6 +134,7 @@ void MainWindow::open(const MainWindowEvents& events) {
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     useFontFor(dpi_);
     createControls(instance, scaledLayout(dpi_));
+    addSystemMenuItems();
     raise(events_.created);
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
@@ -229,6 +239,15 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             onActivate(LOWORD(wParam));
             return 0;
+        case WM_INITMENUPOPUP:  // greyed until a capture has made a grid
+            if (HIWORD(lParam) != 0) {
+                EnableMenuItem(reinterpret_cast<HMENU>(wParam), kTimedStartItem,
+                               MF_BYCOMMAND | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED));
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if (onSystemCommand(wParam)) return 0;
+            break;
         case WM_SETFOCUS:
             onSetFocus();
             return 0;
@@ -270,6 +289,29 @@ void MainWindow::onCommand(HWND from, WORD notification) {
         raise(events_.按钮1Clicked);
     } else if (from == control(Control::按钮2)) {
         raise(events_.按钮2Clicked);
+    }
+}
+
+void MainWindow::addSystemMenuItems() {
+    const HMENU menu = GetSystemMenu(window_, FALSE);
+    if (menu == nullptr) return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED), kTimedStartItem,
+                L"定时点击(&T)...\tCtrl+T");
+    AppendMenuW(menu, MF_STRING, kAboutItem, L"关于 Vostrel(&A)");
+}
+
+bool MainWindow::onSystemCommand(WPARAM item) {
+    if (fatalErrorRaised()) return false;
+    switch (item & 0xFFF0) {
+        case kTimedStartItem:
+            raise(events_.timedStartRequested);
+            return true;
+        case kAboutItem:
+            raise(events_.aboutRequested);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -343,6 +385,9 @@ bool MainWindow::handleKey(const MSG& message) {
             return true;
         case KeyAction::close:
             SendMessageW(window_, WM_CLOSE, 0, 0);
+            return true;
+        case KeyAction::timedStart:
+            if (!fatalErrorRaised()) raise(events_.timedStartRequested);
             return true;
         case KeyAction::swallow:
             return true;

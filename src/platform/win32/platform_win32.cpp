@@ -34,6 +34,122 @@ std::optional<uint32_t> tokenIntegrityLevel(HANDLE token) {
     return *GetSidSubAuthority(sid, subAuthorities - 1u);
 }
 
+// A function of a system DLL that only some Windows versions have, looked up
+// rather than imported so that the program still starts on Windows 7.
+template <typename Function>
+Function lookUp(const wchar_t* dll, const char* name) {
+    const HMODULE module = GetModuleHandleW(dll);
+    const FARPROC found = module != nullptr ? GetProcAddress(module, name) : nullptr;
+    // Through void(*)(), the one function pointer type any other converts from without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+using SystemTimeFunction = void(WINAPI*)(LPFILETIME);
+
+// GetSystemTimePreciseAsFileTime: Windows 8 and later.
+SystemTimeFunction preciseSystemTime() {
+    static const auto precise = lookUp<SystemTimeFunction>(L"kernel32.dll", "GetSystemTimePreciseAsFileTime");
+    return precise;
+}
+
+int64_t fromFileTime(const FILETIME& time) {
+    return static_cast<int64_t>((uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+}
+
+FILETIME toFileTime(int64_t time) {
+    const auto value = static_cast<uint64_t>(time);
+    return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+}
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+// A waitable timer for sleepUntil, made once. Windows before 10 version 1803
+// refuses the high-resolution flag; there the timer is the ordinary one.
+struct SleepTimer {
+    HANDLE handle = nullptr;
+    bool highResolution = false;
+};
+
+const SleepTimer& sleepTimer() {
+    static const SleepTimer timer = [] {
+        SleepTimer made;
+        made.handle = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        made.highResolution = made.handle != nullptr;
+        if (made.handle == nullptr) made.handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        return made;
+    }();
+    return timer;
+}
+
+// The alarm: a worker thread waits on a timer set to the due time, then
+// hands over with a sent notification to a message-only window of the
+// thread that set it. A sent message is handled inside whatever message
+// call that thread is in, a menu's or a box's modal loop as much as its own,
+// ahead of every posted message; so the hand-over waits for no loop.
+constexpr UINT kAlarmMessage = WM_APP + 17;
+constexpr wchar_t kAlarmClass[] = L"VostrelAlarm";
+
+struct Alarm {
+    HWND window = nullptr;  // receives the hand-over, on the thread that set the alarm
+    HANDLE timer = nullptr;
+    HANDLE stop = nullptr;  // set to end the worker early
+    HANDLE thread = nullptr;
+    WPARAM generation = 0;  // a hand-over of an alarm since cancelled is ignored
+    void (*handler)(void*) = nullptr;
+    void* context = nullptr;
+};
+Alarm alarm;
+
+// What the worker needs, copied before it starts: one worker at a time, since
+// cancelAlarm waits for the last to end before the next is made.
+struct AlarmWork {
+    HWND window;
+    HANDLE timer;
+    HANDLE stop;
+    WPARAM generation;
+};
+AlarmWork alarmWork;
+
+DWORD WINAPI alarmWorker(void*) {
+    const AlarmWork work = alarmWork;
+    const HANDLE handles[] = {work.stop, work.timer};
+    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        SendNotifyMessageW(work.window, kAlarmMessage, work.generation, 0);
+    }
+    return 0;
+}
+
+LRESULT CALLBACK alarmProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kAlarmMessage) return DefWindowProcW(window, message, wParam, lParam);
+    if (wParam == alarm.generation && alarm.handler != nullptr) {
+        const auto handler = alarm.handler;
+        alarm.handler = nullptr;
+        handler(alarm.context);
+    }
+    return 0;
+}
+
+HWND alarmWindow() {
+    if (alarm.window == nullptr) {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = alarmProcedure;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = kAlarmClass;
+        RegisterClassExW(&windowClass);
+        alarm.window = CreateWindowExW(0, kAlarmClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    }
+    return alarm.window;
+}
+
+void closeHandle(HANDLE& handle) {
+    if (handle != nullptr) CloseHandle(handle);
+    handle = nullptr;
+}
+
 }  // namespace
 
 POINT getCursorPos() {
@@ -66,15 +182,9 @@ std::vector<RECT> monitorRects() {
 }
 
 std::optional<uint32_t> dpiForWindow(HWND window) {
-    // Looked up rather than imported, so that the program still starts on
-    // Windows 7, whose user32 has no such function.
+    // Windows 10 version 1607 and later.
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = [] {
-        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        const FARPROC found = user32 != nullptr ? GetProcAddress(user32, "GetDpiForWindow") : nullptr;
-        // Through void(*)(), the one function pointer type any other converts from without a warning.
-        return reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(found));
-    }();
+    static const auto getDpiForWindow = lookUp<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow == nullptr) return std::nullopt;
     return getDpiForWindow(window);
 }
@@ -211,6 +321,113 @@ void discardPendingQuit() {
     MSG message;
     while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+bool windowExists(HWND window) { return IsWindow(window) != FALSE; }
+
+int64_t systemTime() {
+    FILETIME now{};
+    if (const SystemTimeFunction precise = preciseSystemTime()) {
+        precise(&now);
+    } else {
+        GetSystemTimeAsFileTime(&now);
+    }
+    return fromFileTime(now);
+}
+
+bool systemTimeIsPrecise() { return preciseSystemTime() != nullptr; }
+
+int64_t performanceCounter() {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart;
+}
+
+int64_t performanceFrequency() {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
+}
+
+LocalTime localTimeOf(int64_t systemTime) {
+    const FILETIME utc = toFileTime(systemTime);
+    SYSTEMTIME universal{}, local{};
+    if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+        return {};
+    }
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
+}
+
+std::optional<int64_t> systemTimeOf(const LocalTime& local) {
+    SYSTEMTIME localTime{};
+    localTime.wYear = static_cast<WORD>(local.year);
+    localTime.wMonth = static_cast<WORD>(local.month);
+    localTime.wDay = static_cast<WORD>(local.day);
+    localTime.wHour = static_cast<WORD>(local.hour);
+    localTime.wMinute = static_cast<WORD>(local.minute);
+    localTime.wSecond = static_cast<WORD>(local.second);
+    localTime.wMilliseconds = static_cast<WORD>(local.millisecond);
+    SYSTEMTIME universal{};
+    FILETIME utc{};
+    if (!TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &universal) || !SystemTimeToFileTime(&universal, &utc)) {
+        return std::nullopt;
+    }
+    return fromFileTime(utc);
+}
+
+void sleepUntil(int64_t due) {
+    // Relative to now: an absolute due time would follow a change of the
+    // system clock, which for a wait this short is only a risk.
+    const int64_t left = due - systemTime();
+    if (left <= 0) return;
+    const SleepTimer& timer = sleepTimer();
+    LARGE_INTEGER dueTime{};
+    dueTime.QuadPart = -left;  // negative: relative, in 100 ns units
+    if (timer.handle == nullptr || !SetWaitableTimer(timer.handle, &dueTime, 0, nullptr, nullptr, FALSE)) {
+        Sleep(static_cast<DWORD>(left / 10'000));
+        return;
+    }
+    WaitForSingleObject(timer.handle, INFINITE);
+}
+
+bool sleepIsPrecise() { return sleepTimer().highResolution; }
+
+void setAlarm(int64_t due, void (*handler)(void*), void* context) {
+    cancelAlarm();
+    alarm.handler = handler;
+    alarm.context = context;
+    ++alarm.generation;
+    alarm.timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+    alarm.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // Absolute: a clock set right during a long wait moves the alarm with it.
+    LARGE_INTEGER dueTime{};
+    dueTime.QuadPart = due;
+    alarmWork = {alarmWindow(), alarm.timer, alarm.stop, alarm.generation};
+    if (alarm.timer != nullptr && alarm.stop != nullptr && alarmWork.window != nullptr &&
+        SetWaitableTimer(alarm.timer, &dueTime, 0, nullptr, nullptr, FALSE)) {
+        alarm.thread = CreateThread(nullptr, 0, alarmWorker, nullptr, 0, nullptr);
+    }
+    if (alarm.thread == nullptr) {
+        // No worker: hand over from this thread's own queue instead, late
+        // rather than never. (Without a window even that is impossible.)
+        if (alarm.window != nullptr) PostMessageW(alarm.window, kAlarmMessage, alarm.generation, 0);
+    }
+}
+
+void cancelAlarm() {
+    alarm.handler = nullptr;
+    ++alarm.generation;
+    if (alarm.thread != nullptr) {
+        SetEvent(alarm.stop);
+        WaitForSingleObject(alarm.thread, INFINITE);
+    }
+    closeHandle(alarm.thread);
+    closeHandle(alarm.stop);
+    closeHandle(alarm.timer);
+}
+
+void keepAwake(bool on) {
+    SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
 }
 
 uint32_t getTickCount() { return GetTickCount(); }

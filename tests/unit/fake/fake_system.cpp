@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "app/main_window.h"
 #include "app/window_layout.h"
 #include "core/wrapping.h"
@@ -45,7 +47,45 @@ std::string flagNames(uint32_t flags) {
 
 void record(std::string entry) { state.calls.push_back(std::move(entry)); }
 
+constexpr int64_t kDay = 86'400 * kSecond;
+constexpr int64_t kDaysFrom1601To1970 = 134'774;
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+
+// Days since 1970-01-01 of a civil date, and back.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = floorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+platform::LocalTime calendarOf(int64_t time) {
+    const int64_t days = floorDiv(time, kDay) - kDaysFrom1601To1970;
+    const int64_t ms = (time - floorDiv(time, kDay) * kDay) / kMs;
+    int64_t z = days + 719468;
+    const int64_t era = floorDiv(z, 146097);
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const auto day = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
+    const auto month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
+    const auto year = static_cast<int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day, static_cast<int32_t>(ms / 3'600'000), static_cast<int32_t>(ms / 60'000 % 60),
+            static_cast<int32_t>(ms / 1000 % 60), static_cast<int32_t>(ms % 1000)};
+}
+
+int64_t tick() { return state.now += state.clockStep; }
+
 }  // namespace
+
+int64_t utcTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                int32_t millisecond) {
+    return (daysFromCivil(year, month, day) + kDaysFrom1601To1970) * kDay +
+           ((int64_t{hour} * 60 + minute) * 60 + second) * kSecond + int64_t{millisecond} * kMs;
+}
 
 System& world() { return state; }
 
@@ -74,6 +114,28 @@ void clickButton(Control button) {
 void closeMainWindow() {
     state.windowExists = false;
     state.quitPending = true;
+}
+
+void pressTimedStartKey() {
+    if (state.windowEvents.timedStartRequested != nullptr) state.windowEvents.timedStartRequested();
+}
+
+void chooseAbout() {
+    if (state.windowEvents.aboutRequested != nullptr) state.windowEvents.aboutRequested();
+}
+
+void fireAlarm() {
+    if (!state.alarmDue || state.alarmHandler == nullptr) {
+        ADD_FAILURE_AT(__FILE__, __LINE__) << "no alarm set";
+        return;
+    }
+    state.now = std::max(state.now, *state.alarmDue) + state.alarmLateness;
+    const auto handler = state.alarmHandler;
+    void* const context = state.alarmContext;
+    state.alarmDue.reset();
+    state.alarmHandler = nullptr;
+    record("alarm fires");
+    handler(context);
 }
 
 std::vector<std::string> callsOf(std::initializer_list<std::string_view> names) {
@@ -217,7 +279,7 @@ size_t sendMouseInput(const MouseInput* inputs, size_t count) {
                 state.pointer = {wrappingAdd(state.pointer.x, input.dx), wrappingAdd(state.pointer.y, input.dy)};
             }
         }
-        if ((input.flags & kButtons) != 0) state.presses.push_back({state.pointer, input.flags & kButtons});
+        if ((input.flags & kButtons) != 0) state.presses.push_back({state.pointer, input.flags & kButtons, state.now});
         entry += (i == 0 ? " " : "; ") + fake::str(state.pointer) + " " + fake::flagNames(input.flags);
     }
     if (inserted < count) entry += (inserted == 0 ? " " : "; ") + std::string("refused after ") + std::to_string(inserted);
@@ -297,6 +359,65 @@ void messageBox(const std::string& text, const std::string& caption, BoxKind kin
     const char* kindName = kind == BoxKind::information ? "information" : kind == BoxKind::warning ? "warning" : "error";
     fake::record("messageBox " + caption + " " + kindName + ": " + text);
     state.boxes.push_back({text, caption, kind, state.quitPending});
+}
+
+bool windowExists(HWND window) { return fake::state.windows.count(window) != 0; }
+
+int64_t systemTime() {
+    using fake::state;
+    const int64_t now = fake::tick();
+    return state.preciseClock ? now : fake::floorDiv(now, state.coarseTick) * state.coarseTick;
+}
+
+bool systemTimeIsPrecise() { return fake::state.preciseClock; }
+
+int64_t performanceCounter() {
+    const int64_t now = fake::tick();
+    return static_cast<int64_t>(static_cast<__int128>(now) * fake::state.counterFrequency / 10'000'000);
+}
+
+int64_t performanceFrequency() { return fake::state.counterFrequency; }
+
+LocalTime localTimeOf(int64_t systemTime) {
+    using fake::state;
+    int64_t offset = state.utcOffset;
+    if (state.offsetAt) offset = state.offsetAt(fake::calendarOf(systemTime + state.utcOffset));
+    return fake::calendarOf(systemTime + offset);
+}
+
+std::optional<int64_t> systemTimeOf(const LocalTime& local) {
+    using fake::state;
+    if (local.month < 1 || local.month > 12 || local.day < 1 || local.day > 31) return std::nullopt;
+    const int64_t offset = state.offsetAt ? state.offsetAt(local) : state.utcOffset;
+    return fake::utcTime(local.year, local.month, local.day, local.hour, local.minute, local.second,
+                         local.millisecond) - offset;
+}
+
+void sleepUntil(int64_t due) {
+    using fake::state;
+    fake::record("sleepUntil " + std::to_string((due - state.now) / fake::kMs) + " ms ahead");
+    state.now = std::max(state.now, due) + state.sleepLateness;
+}
+
+bool sleepIsPrecise() { return fake::state.preciseSleep; }
+
+void setAlarm(int64_t due, void (*handler)(void*), void* context) {
+    using fake::state;
+    fake::record("setAlarm " + std::to_string((due - state.now) / fake::kMs) + " ms ahead");
+    state.alarmDue = due;
+    state.alarmHandler = handler;
+    state.alarmContext = context;
+}
+
+void cancelAlarm() {
+    fake::record("cancelAlarm");
+    fake::state.alarmDue.reset();
+    fake::state.alarmHandler = nullptr;
+}
+
+void keepAwake(bool on) {
+    fake::record(std::string("keepAwake ") + (on ? "on" : "off"));
+    fake::state.keptAwake = on;
 }
 
 void discardPendingQuit() {
@@ -414,4 +535,27 @@ void showRunMarks(const RunMarks& marks) {
 void hideRunMarks() {
     fake::record("hideRunMarks");
     fake::state.runMarks.reset();
+}
+
+// --- timed_start_dialog.h --------------------------------------------------------
+
+namespace {
+
+class FakeDialog final : public TimedStartView {
+public:
+    void close() override {
+        fake::record("timed start dialog closed");
+        ++fake::state.timedStartDialogsClosed;
+    }
+};
+
+}  // namespace
+
+std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events) {
+    fake::record("runTimedStartDialog");
+    FakeDialog dialog;
+    TimedStart start(events, dialog);
+    if (fake::state.onTimedStartDialog) fake::state.onTimedStartDialog(start);
+    if (!start.handedOver()) return std::nullopt;
+    return start.setTime();
 }

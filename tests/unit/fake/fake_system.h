@@ -20,6 +20,7 @@
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/run_marks.h"
+#include "app/timed_start.h"
 #include "platform/platform.h"
 
 namespace fake {
@@ -49,7 +50,16 @@ struct Box {
 struct Press {
     POINT at;
     uint32_t buttons;  // the input's MOUSEEVENTF_*DOWN / *UP flags
+    int64_t time = 0;  // the true time when it was injected
 };
+
+// System time units (100 ns) of a span.
+inline constexpr int64_t kMs = 10'000;
+inline constexpr int64_t kSecond = 1000 * kMs;
+
+// The system time of a UTC calendar time (FILETIME's count since 1601).
+int64_t utcTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                int32_t millisecond = 0);
 
 struct System {
     // --- Desktop ---
@@ -108,6 +118,26 @@ struct System {
     uint32_t ticks = 0;
     uint32_t tickStep = 1000;
 
+    // --- Clocks ---
+    // The true time, which every reading of a clock advances by clockStep
+    // first: the fake's time goes on only as the program looks at it.
+    int64_t now = utcTime(2024, 3, 15, 6, 59, 0);  // 14:59:00 in the local time zone
+    int64_t clockStep = 10;                        // 1 us
+    bool preciseClock = true;  // otherwise systemTime moves in steps of coarseTick, as on Windows 7
+    int64_t coarseTick = 156'250;
+    int64_t counterFrequency = 10'000'000;  // performance counter counts per second
+    int64_t utcOffset = 8 * 3600 * kSecond;  // local time less UTC
+    // Each reading of the local time zone's rules for a local time, if set,
+    // instead of the fixed offset: the offset in force then.
+    std::function<int64_t(const platform::LocalTime&)> offsetAt;
+    bool preciseSleep = true;
+    int64_t sleepLateness = 2'000;   // how late sleepUntil wakes: 0.2 ms
+    int64_t alarmLateness = 50'000;  // and an alarm fires: 5 ms
+    std::optional<int64_t> alarmDue;
+    void (*alarmHandler)(void*) = nullptr;
+    void* alarmContext = nullptr;
+    bool keptAwake = false;
+
     // --- Memory ---
     uint64_t allocationLimit = 64u << 20;  // larger requests are refused
     bool refuseAllocations = false;
@@ -125,12 +155,15 @@ struct System {
     std::function<void()> onProcessMessages;  // inside each processPendingMessages
     std::function<void()> onMessageLoop;      // inside runMessageLoop, before the window closes
     std::function<void()> onSendInput;        // after each input batch is delivered
+    // While the timed start dialog is open: what the user does in it.
+    std::function<void(TimedStart&)> onTimedStartDialog;
 
     // --- What happened ---
     std::vector<std::string> calls;
     std::vector<std::vector<platform::MouseInput>> inputBatches;
     std::vector<Press> presses;
     std::vector<Box> boxes;
+    int timedStartDialogsClosed = 0;  // closed by the hand-over, not by the user
     std::map<const void*, int> liveBlocks;  // block -> its number in the log
     int blocksAllocated = 0;
 };
@@ -155,6 +188,11 @@ HWND addWindow(uintptr_t id, POINT clientOrigin, uint32_t processId = kOtherProc
 void clickButton(Control button);
 // What the close button does: destroys the main window and queues a quit.
 void closeMainWindow();
+// Ctrl+T in the main window, and the system menu's About item: raise their events.
+void pressTimedStartKey();
+void chooseAbout();
+// The alarm's time has come (late by alarmLateness): its handler runs.
+void fireAlarm();
 
 // The log entries whose first word is one of `names`.
 std::vector<std::string> callsOf(std::initializer_list<std::string_view> names);

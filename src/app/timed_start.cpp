@@ -1,0 +1,64 @@
+#include "app/timed_start.h"
+
+#include <optional>
+
+#include "app/start_time.h"
+#include "platform/platform.h"
+
+// A wait the dialog did not end itself is given up like a cancelled one.
+TimedStart::~TimedStart() { cancel(); }
+
+std::string TimedStart::initialFieldText() const {
+    return formatHourMinute(initialStartTime(localTimeOfDay(platform::systemTime())));
+}
+
+std::string TimedStart::nowLine() const { return ::nowLine(platform::systemTime()); }
+
+std::string TimedStart::explainLine(std::string_view fieldUtf8) const {
+    const int64_t now = platform::systemTime();
+    if (!waiting_) return plannedLine(fieldUtf8, now);
+    std::string line = countdownLine(setTime_, now);
+    if (events_.waitTick != nullptr) {
+        const std::string warning = events_.waitTick();
+        if (!warning.empty()) line += "\r\n" + warning;
+    }
+    return line;
+}
+
+bool TimedStart::start(std::string_view fieldUtf8) {
+    if (waiting_) return false;
+    const std::optional<int32_t> timeOfDay = parseTimeOfDay(fieldUtf8);
+    if (!timeOfDay) return false;
+    const std::optional<StartMoment> moment = nextOccurrence(*timeOfDay, platform::systemTime());
+    if (!moment) return false;
+    waiting_ = true;
+    setTime_ = moment->due;
+    platform::keepAwake(true);
+    if (events_.waitStarted != nullptr) events_.waitStarted();
+    platform::setAlarm(setTime_ - kHandOverLead, alarm, this);
+    return true;
+}
+
+void TimedStart::cancel() {
+    if (!waiting_) return;
+    endWait();
+    if (events_.waitEnded != nullptr) events_.waitEnded();
+}
+
+void TimedStart::endWait() {
+    platform::cancelAlarm();
+    platform::keepAwake(false);
+    waiting_ = false;
+}
+
+// Called from whichever message loop runs: the dialog's, a menu's, a drag's.
+// No click may be made from here: a menu's loop holds the mouse until it has
+// returned. So everything ends here, and the run starts once the dialog has.
+void TimedStart::alarm(void* self) {
+    auto& start = *static_cast<TimedStart*>(self);
+    if (!start.waiting_) return;
+    start.handedOver_ = true;
+    start.view_.close();
+    start.endWait();
+    if (start.events_.waitEnded != nullptr) start.events_.waitEnded();
+}

@@ -1,0 +1,42 @@
+// The dialog 定时点击 on a desktop scaled to 150 % (144 DPI): every control
+// half as large again, and every line's text inside its box, also the
+// countdown with a warning on its second line.
+
+#include <gtest/gtest.h>
+
+#include "steps/grid_runs.h"
+#include "steps/timed_starts.h"
+#include "support/controls.h"
+#include "support/desktop.h"
+#include "support/input.h"
+
+namespace {
+
+using namespace e2e;
+
+// Above the centred Vostrel window and its dialog, which at 150 % reach up
+// to y = 245.
+constexpr ClickRecorder::Placement kTarget{20, 10, 1100, 180};
+constexpr POINT kRestingPoint{1100, 950};
+
+class TimedStartAt144Dpi : public GridRuns {
+protected:
+    TimedStartAt144Dpi() : GridRuns(kTarget, kRestingPoint) {}
+};
+
+TEST_F(TimedStartAt144Dpi, LaysTheDialogOutAtOneAndAHalfTimesItsSize) {
+    capture({{10, 20}, "150", "33", "2", "2"});
+    const HWND dialog = openTimedStartDialog(app);
+    ASSERT_NE(dialog, nullptr);
+    expectDialogLayoutAt(dialog, 144);
+    expectDialogTextsInsideTheirBoxes(dialog);
+    EXPECT_EQ(windowText(dialogControl(dialog, 时间标签)), "开始时间：");
+
+    startWaitingWithMinimizedTarget(dialog, target->window());
+    expectDialogTextsInsideTheirBoxes(dialog);
+    ShowWindow(target->window(), SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
+}
+
+}  // namespace

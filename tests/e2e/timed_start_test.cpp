@@ -1,0 +1,232 @@
+// The timed start as a user meets it: Ctrl+T before a capture says what to
+// do first; the dialog and its lines; a run set a few seconds ahead whose
+// first click reaches the target at the set time and not before; and Esc
+// during the wait, which clicks nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "steps/grid_runs.h"
+#include "steps/timed_starts.h"
+#include "support/click_recorder.h"
+#include "support/controls.h"
+#include "support/desktop.h"
+#include "support/input.h"
+#include "support/screen.h"
+#include "support/vostrel.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+// Above the centred Vostrel window and its dialog.
+constexpr ClickRecorder::Placement kTarget{40, 40, 1000, 220};
+constexpr POINT kRestingPoint{1100, 950};
+constexpr milliseconds kAhead = 3000ms;
+constexpr int kLateAtMost = 20;  // ms
+
+// "15:00:00.000" as milliseconds since midnight.
+int msOfDay(const std::string& clock) {
+    int h = 0, m = 0, s = 0, ms = 0;
+    std::sscanf(clock.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms);
+    return ((h * 60 + m) * 60 + s) * 1000 + ms;
+}
+
+// "HH:MM:SS.t" and such, digit for digit: the shape of a clock text.
+bool hasShape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (shape[i] == '9' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != shape[i]) return false;
+    }
+    return true;
+}
+
+// The events' texts, without their stamps.
+std::vector<std::string> textsOf(const std::vector<recorder::Event>& events) {
+    std::vector<std::string> texts;
+    for (const recorder::Event& event : events) texts.push_back(event.text());
+    return texts;
+}
+
+class TimedStart : public GridRuns {
+protected:
+    TimedStart() : GridRuns(kTarget, kRestingPoint, {.timestamps = true}) {}
+
+    // Opens the dialog, types the time and presses Enter; returns the dialog.
+    HWND startAt(const SetTime& at) {
+        const HWND dialog = openTimedStartDialog(app);
+        if (dialog == nullptr) return nullptr;
+        setWindowText(dialogControl(dialog, 时间框), at.text);
+        pressKey(VK_RETURN);
+        waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
+        return dialog;
+    }
+};
+
+TEST(TimedStartBeforeCapture, CtrlTSaysToCaptureFirst) {
+    Vostrel app;
+    pressKey('T', {VK_CONTROL});
+    const auto box = app.waitForMessageBox(kPromptly);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "信息：");
+    EXPECT_EQ(box->text, "请先按“取坐标”取得目标窗口，再定时点击。");
+    EXPECT_EQ(findWindow(app.process().id(), L"#32770", L"定时点击"), nullptr);
+    dismissMessageBox(box->window);
+    ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+    PostMessageW(app.window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.waitForExit(kPromptly), std::optional<DWORD>(0));
+}
+
+TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const HWND dialog = openTimedStartDialog(app);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(app.window())) << "modal to the main window";
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.window());
+
+    expectDialogLayoutAt(dialog, 96);
+    EXPECT_EQ(windowText(dialogControl(dialog, 时间标签)), "开始时间：");
+    EXPECT_EQ(windowText(dialogControl(dialog, 开始)), "开始");
+    EXPECT_EQ(windowText(dialogControl(dialog, 取消)), "取消");
+    EXPECT_TRUE(GetWindowLongPtrW(dialogControl(dialog, 开始), GWL_STYLE) & BS_DEFPUSHBUTTON);
+
+    const std::string field = windowText(dialogControl(dialog, 时间框));
+    EXPECT_TRUE(hasShape(field, "99:99")) << field;
+    const std::string now = windowText(dialogControl(dialog, 现在行));
+    EXPECT_TRUE(hasShape(now, "现在 99:99:99.9")) << now;
+    // Ten times a second.
+    EXPECT_TRUE(waitUntil([&] { return windowText(dialogControl(dialog, 现在行)) != now; }, 500ms));
+    const std::string planned = windowText(dialogControl(dialog, 说明行));
+    EXPECT_TRUE(planned.starts_with("今天 " + field + ":00.000 开始，还有 ") ||
+                planned.starts_with("明天 " + field + ":00.000 开始，还有 "))
+        << planned;
+
+    expectDialogTextsInsideTheirBoxes(dialog);
+    setWindowText(dialogControl(dialog, 时间框), "24:00");
+    EXPECT_EQ(waitForEqual([&] { return windowText(dialogControl(dialog, 说明行)); },
+                           std::string("请输入时间，例如 15:00 或 14:59:59.800"), kPromptly),
+              "请输入时间，例如 15:00 或 14:59:59.800");
+
+    // Waiting: the field read-only, 开始 disabled, the line counting down.
+    const SetTime at = setTimeAhead(60s);
+    setWindowText(dialogControl(dialog, 时间框), at.text);
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 开始)));
+    const std::string countdown = waitForValue([&] { return windowText(dialogControl(dialog, 说明行)); },
+                                               [](const std::string& line) { return line.starts_with("将于 "); },
+                                               kPromptly);
+    EXPECT_TRUE(countdown.starts_with("将于 " + at.text + " 开始点击，还有 ")) << countdown;
+    EXPECT_TRUE(GetWindowLongPtrW(dialogControl(dialog, 时间框), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(IsWindowEnabled(dialogControl(dialog, 开始)));
+    expectDialogTextsInsideTheirBoxes(dialog);
+
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
+    EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+}
+
+// A warning about the target shows on the explaining line's second line, and
+// the wait goes on.
+TEST_F(TimedStart, WarnsWhileWaitingWhenTheTargetIsMinimized) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const HWND dialog = openTimedStartDialog(app);
+    ASSERT_NE(dialog, nullptr);
+    startWaitingWithMinimizedTarget(dialog, target->window());
+    expectDialogTextsInsideTheirBoxes(dialog);
+    ShowWindow(target->window(), SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).find("\r\n") == std::string::npos; },
+                          kPromptly));
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
+}
+
+// The first click reaches the target no earlier than the set time and
+// within a few milliseconds of it; the grid is exact; the box tells both times.
+TEST_F(TimedStart, StartsTheRunAtTheSetTime) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const auto expected = expectedEvents({30, 40}, 100, 33, 2, 3);
+    const SetTime at = setTimeAhead(kAhead);
+    const HWND dialog = startAt(at);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(target->events().empty());
+
+    const auto box = app.waitForMessageBox(kAhead + kPromptly);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "the dialog goes before the run";
+    const auto logged = target->waitForLog(0, expected.size(), kPromptly);
+    ASSERT_FALSE(logged.empty());
+    ASSERT_TRUE(logged.front().stamp.has_value());
+    const int64_t arrival = systemTimeOfCounter(*logged.front().stamp);
+    EXPECT_GE(arrival, at.due) << "the first click came " << (at.due - arrival) / 10 << " us early";
+    // A few milliseconds: the target is another process, which the system
+    // schedules when it will, on a machine that may be busy.
+    EXPECT_LE(arrival - at.due, kLateAtMost * kUnitsPerMs)
+        << "the first click came " << (arrival - at.due) / 10 << " us late";
+
+    EXPECT_EQ(textsOf(logged), expected);
+
+    EXPECT_EQ(box->caption, "信息：");
+    const std::string head = "抢班完成\r\n\r\n定时 " + at.text + "，第一次点击 ";
+    ASSERT_TRUE(box->text.starts_with(head)) << box->text;
+    const std::string first = box->text.substr(head.size());
+    EXPECT_TRUE(hasShape(first, "99:99:99.999")) << first;
+    EXPECT_GE(first, at.text) << "the first click's injection before the set time";
+    EXPECT_LE(msOfDay(first) - msOfDay(at.text), kLateAtMost) << "the first click's injection";
+    std::printf("first click: injected %d ms, handled by the target %.3f ms after the set time\n",
+                msOfDay(first) - msOfDay(at.text), static_cast<double>(arrival - at.due) / kUnitsPerMs);
+    dismissMessageBox(box->window);
+    waitUntilEnabled();
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
+}
+
+// A menu held open at the set time runs a modal loop of its own: the run
+// starts on time all the same, the menu goes, and its clicks reach the target.
+TEST_F(TimedStart, StartsOnTimeWhileTheDialogsMenuIsOpen) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const auto expected = expectedEvents({30, 40}, 100, 33, 2, 3);
+    const SetTime at = setTimeAhead(kAhead);
+    const HWND dialog = startAt(at);
+    ASSERT_NE(dialog, nullptr);
+    pressKey(VK_SPACE, {VK_MENU});
+    ASSERT_NE(waitForWindow(app.process().id(), L"#32768", nullptr, kPromptly), nullptr) << "no menu opened";
+
+    const auto box = app.waitForMessageBox(kAhead + kPromptly);
+    ASSERT_TRUE(box.has_value());
+    const auto logged = target->waitForLog(0, expected.size(), kPromptly);
+    ASSERT_FALSE(logged.empty());
+    ASSERT_TRUE(logged.front().stamp.has_value());
+    const int64_t arrival = systemTimeOfCounter(*logged.front().stamp);
+    EXPECT_GE(arrival, at.due);
+    EXPECT_LE(arrival - at.due, kLateAtMost * kUnitsPerMs)
+        << "the first click came " << (arrival - at.due) / 10 << " us late";
+    EXPECT_EQ(textsOf(logged), expected);
+    EXPECT_EQ(findWindow(app.process().id(), L"#32768", nullptr), nullptr) << "the menu is still open";
+    dismissMessageBox(box->window);
+    waitUntilEnabled();
+}
+
+// Esc while waiting ends the wait: the dialog goes, nothing is clicked by
+// the set time and a second after it, and the main window works again.
+TEST_F(TimedStart, EscDuringTheWaitCancelsIt) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const SetTime at = setTimeAhead(kAhead);
+    const HWND dialog = startAt(at);
+    ASSERT_NE(dialog, nullptr);
+    pressKey(VK_ESCAPE);
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
+    EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+    waitUntil([&] { return preciseSystemTime() > at.due + 1000 * kUnitsPerMs; }, kAhead + 2s);
+    EXPECT_TRUE(target->events().empty()) << "a click after the wait was cancelled";
+    EXPECT_TRUE(messageBoxes(app.process().id()).empty());
+    EXPECT_TRUE(app.process().running()) << "the Esc closed the main window";
+
+    // And the window goes on: a run started with 点击 as before.
+    const auto expected = expectedEvents({30, 40}, 100, 33, 2, 3);
+    EXPECT_EQ(run(expected.size()), expected);
+}
+
+}  // namespace
