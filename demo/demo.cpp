@@ -52,24 +52,7 @@ bool saveScreen(const std::wstring& path) {
         return settled;
     }, e2e::kPromptly);
 
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = shot.width;
-    info.biHeight = -shot.height;  // top row first
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    const DWORD bytes = static_cast<DWORD>(shot.rows.size() * sizeof(RGBQUAD));
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;  // "BM"
-    header.bfOffBits = sizeof(header) + sizeof(info);
-    header.bfSize = header.bfOffBits + bytes;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (file == nullptr) return false;
-    std::fwrite(&header, sizeof(header), 1, file);
-    std::fwrite(&info, sizeof(info), 1, file);
-    std::fwrite(shot.rows.data(), 1, bytes, file);
-    return std::fclose(file) == 0;
+    return e2e::saveBmp(path, shot);
 }
 
 // Every step the demonstration shows is also checked; the last line says

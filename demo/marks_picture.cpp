@@ -26,27 +26,6 @@ constexpr COLORREF kGridMark = RGB(0, 230, 0);
 constexpr POINT kFirst{20, 30};
 constexpr int kColumns = 7, kRows = 5, kXSpacing = 150, kYSpacing = 33;
 
-bool writeBmp(const std::wstring& path, const e2e::Pixels& shot) {
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = shot.width;
-    info.biHeight = -shot.height;  // top row first
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    const DWORD bytes = static_cast<DWORD>(shot.rows.size() * sizeof(RGBQUAD));
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;  // "BM"
-    header.bfOffBits = sizeof(header) + sizeof(info);
-    header.bfSize = header.bfOffBits + bytes;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (file == nullptr) return false;
-    std::fwrite(&header, sizeof(header), 1, file);
-    std::fwrite(&info, sizeof(info), 1, file);
-    std::fwrite(shot.rows.data(), 1, bytes, file);
-    return std::fclose(file) == 0;
-}
-
 // Whether the screen shows a ring body two pixels right of every grid point.
 bool marksShown(const e2e::ClickRecorder& recorder) {
     const HDC screen = GetDC(nullptr);
@@ -77,7 +56,7 @@ bool picture(const std::string& path) {
     movePointer({1100, 950});  // off the picture
     const bool shown = waitUntil([&] { return marksShown(recorder); }, kPromptly);
     if (!shown) std::printf("marks picture: the marks did not appear\n");
-    const bool saved = shown && writeBmp(windowsPath(path), screenPixels(windowRect(recorder.window())));
+    const bool saved = shown && e2e::saveBmp(windowsPath(path), screenPixels(windowRect(recorder.window())));
     dismissMessageBox(box->window);
     waitUntil([&] { return IsWindowEnabled(vostrel.window()) != FALSE; }, kPromptly);
     PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);

@@ -1,6 +1,7 @@
 #include "support/screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/win32/scoped_gdi.h"
@@ -126,6 +127,27 @@ SIZE inkSize(const std::wstring& text, HFONT font) {
     const std::optional<RECT> ink = darkBounds(canvas.pixels());
     if (!ink) return SIZE{0, 0};
     return SIZE{ink->right - ink->left, ink->bottom - ink->top};
+}
+
+bool saveBmp(const std::wstring& path, const Pixels& shot) {
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = shot.width;
+    info.biHeight = -shot.height;  // top row first
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD bytes = static_cast<DWORD>(shot.rows.size() * sizeof(RGBQUAD));
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfOffBits = sizeof(header) + sizeof(info);
+    header.bfSize = header.bfOffBits + bytes;
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (file == nullptr) return false;
+    std::fwrite(&header, sizeof(header), 1, file);
+    std::fwrite(&info, sizeof(info), 1, file);
+    std::fwrite(shot.rows.data(), 1, bytes, file);
+    return std::fclose(file) == 0;
 }
 
 }  // namespace e2e

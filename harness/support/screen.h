@@ -21,6 +21,8 @@ struct Pixels {
 
 // What the screen shows inside `area` (screen coordinates) now.
 Pixels screenPixels(const RECT& area);
+// Writes `shot` as a 32-bit BMP file at `path` (a Windows path); false if it cannot.
+bool saveBmp(const std::wstring& path, const Pixels& shot);
 
 // The smallest rectangle (screen coordinates, right and bottom exclusive)
 // that holds every dark pixel the screen shows inside `area`: text drawn in

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/civil_date.h"
+
 namespace {
 
 constexpr int64_t kUnitsPerMs = 10'000;
@@ -55,31 +57,6 @@ std::string twoDigits(int64_t value) {
     char text[8];
     std::snprintf(text, sizeof(text), "%02d", static_cast<int>(value));
     return text;
-}
-
-// Floor division: a time before 1601 never comes, but the sign must not matter.
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = floorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(int64_t z, int32_t& year, int32_t& month, int32_t& day) {
-    z += 719468;
-    const int64_t era = floorDiv(z, 146097);
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
 platform::LocalTime atTimeOfDay(int32_t year, int32_t month, int32_t day, int32_t timeOfDay) {
@@ -172,9 +149,9 @@ std::optional<StartMoment> nextOccurrence(int32_t timeOfDay, int64_t now) {
     const std::optional<int64_t> dueToday =
         platform::systemTimeOf(atTimeOfDay(today.year, today.month, today.day, timeOfDay));
     if (dueToday && *dueToday > now) return StartMoment{*dueToday, false};
-    int32_t year = 0, month = 0, day = 0;
-    civilFromDays(daysFromCivil(today.year, today.month, today.day) + 1, year, month, day);
-    const std::optional<int64_t> dueTomorrow = platform::systemTimeOf(atTimeOfDay(year, month, day, timeOfDay));
+    const CivilDate tomorrow = civilFromDays(daysFromCivil({today.year, today.month, today.day}) + 1);
+    const std::optional<int64_t> dueTomorrow =
+        platform::systemTimeOf(atTimeOfDay(tomorrow.year, tomorrow.month, tomorrow.day, timeOfDay));
     if (!dueTomorrow || *dueTomorrow <= now) return std::nullopt;
     return StartMoment{*dueTomorrow, true};
 }

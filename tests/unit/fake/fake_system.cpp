@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/window_layout.h"
+#include "core/civil_date.h"
 #include "core/wrapping.h"
 
 namespace fake {
@@ -50,30 +51,11 @@ void record(std::string entry) { state.calls.push_back(std::move(entry)); }
 constexpr int64_t kDay = 86'400 * kSecond;
 constexpr int64_t kDaysFrom1601To1970 = 134'774;
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
-
-// Days since 1970-01-01 of a civil date, and back.
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = floorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
 platform::LocalTime calendarOf(int64_t time) {
     const int64_t days = floorDiv(time, kDay) - kDaysFrom1601To1970;
     const int64_t ms = (time - floorDiv(time, kDay) * kDay) / kMs;
-    int64_t z = days + 719468;
-    const int64_t era = floorDiv(z, 146097);
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const auto day = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
-    const auto month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
-    const auto year = static_cast<int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return {year, month, day, static_cast<int32_t>(ms / 3'600'000), static_cast<int32_t>(ms / 60'000 % 60),
+    const CivilDate date = civilFromDays(days);
+    return {date.year, date.month, date.day, static_cast<int32_t>(ms / 3'600'000), static_cast<int32_t>(ms / 60'000 % 60),
             static_cast<int32_t>(ms / 1000 % 60), static_cast<int32_t>(ms % 1000)};
 }
 
@@ -83,7 +65,7 @@ int64_t tick() { return state.now += state.clockStep; }
 
 int64_t utcTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
                 int32_t millisecond) {
-    return (daysFromCivil(year, month, day) + kDaysFrom1601To1970) * kDay +
+    return (daysFromCivil({year, month, day}) + kDaysFrom1601To1970) * kDay +
            ((int64_t{hour} * 60 + minute) * 60 + second) * kSecond + int64_t{millisecond} * kMs;
 }
 
@@ -366,7 +348,7 @@ bool windowExists(HWND window) { return fake::state.windows.count(window) != 0; 
 int64_t systemTime() {
     using fake::state;
     const int64_t now = fake::tick();
-    return state.preciseClock ? now : fake::floorDiv(now, state.coarseTick) * state.coarseTick;
+    return state.preciseClock ? now : floorDiv(now, state.coarseTick) * state.coarseTick;
 }
 
 bool systemTimeIsPrecise() { return fake::state.preciseClock; }
