@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "steps/grid_runs.h"
+#include "steps/run_marks.h"
 #include "steps/timed_starts.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
@@ -207,6 +208,32 @@ TEST_F(TimedStart, StartsOnTimeWhileTheDialogsMenuIsOpen) {
     EXPECT_EQ(findWindow(app.process().id(), L"#32768", nullptr), nullptr) << "the menu is still open";
     dismissMessageBox(box->window);
     waitUntilEnabled();
+}
+
+// While waiting, the run's marks are on the target and follow it when it
+// moves; cancelling the wait takes them away.
+TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {
+    constexpr int kReach = 3;  // a ring at 96 DPI
+    const Grid grid{{30, 40}, "100", "33", "2", "3"};
+    capture(grid);
+    const auto whiteOf = [&] {
+        const POINT o = target->clientOrigin();
+        return RECT{o.x, o.y, o.x + kTarget.width, o.y + kTarget.height};
+    };
+    const HWND dialog = startAt(setTimeAhead(30s));
+    ASSERT_NE(dialog, nullptr);
+    const auto faultsNow = [&] { return markFaults(marksOf(*target, grid, kReach), whiteOf()); };
+    auto faults = waitForValue(faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
+    EXPECT_TRUE(faults.empty()) << "while waiting: " << (faults.empty() ? "" : faults.front());
+
+    ASSERT_TRUE(moveWindowTo(target->window(), {kTarget.x + 60, kTarget.y + 30}));
+    faults = waitForValue(faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
+    EXPECT_TRUE(faults.empty()) << "after the target moved: " << (faults.empty() ? "" : faults.front());
+
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
+    EXPECT_TRUE(waitUntil([&] { return !anyMarkColour(whiteOf()); }, kPromptly)) << "marks left after 取消";
+    EXPECT_TRUE(target->events().empty());
 }
 
 // Esc while waiting ends the wait: the dialog goes, nothing is clicked by
