@@ -202,7 +202,7 @@ struct Row {
     std::string name;
     const Grid* grid;
     std::function<void(HWND, const std::vector<POINT>&)> run;
-    bool carriesPosition = true;  // whether every click must land exactly
+    bool carriesPosition = true;   // whether every click must land exactly
     bool timedToInjection = true;  // false where the injections' end cannot be seen
     int runs = 0;
     std::vector<double> toInjection{}, toDelivery{};  // microseconds per click, one per run
@@ -386,20 +386,19 @@ const char* const kProgram = "program click path";
 const char* const kBare = "bare loop of its calls";
 
 void printTable(const std::vector<Row>& rows) {
-    std::printf("%-40s %-8s %5s %11s %11s %18s %8s %11s %11s\n", "composition", "grid", "runs", "us/click",
-                "us/click", "exact clicks", "events", "home at", "home");
-    std::printf("%-40s %-8s %5s %11s %11s %18s %8s %11s %11s\n", "", "", "", "injected", "delivered", "", "",
-                "once", "<0.5 s");
+    std::printf("%-40s %-8s %5s %11s %11s %18s %8s %11s %11s\n", "composition", "grid", "runs", "us/click", "us/click",
+                "exact clicks", "events", "home at", "home");
+    std::printf("%-40s %-8s %5s %11s %11s %18s %8s %11s %11s\n", "", "", "", "injected", "delivered", "", "", "once",
+                "<0.5 s");
     for (const Row& row : rows) {
         const size_t expected = runPoints(*row.grid).size() * static_cast<size_t>(row.runs);
         char exact[32];
         std::snprintf(exact, sizeof(exact), "%zu / %zu", row.exact, expected);
         char injected[16] = "-";
         if (row.timedToInjection) std::snprintf(injected, sizeof(injected), "%.1f", median(row.toInjection));
-        std::printf("%-40s %-8s %5d %11s %11.1f %18s %8zu %5d / %-3d %5d / %-3d\n", row.name.c_str(),
-                    row.grid->name, row.runs, injected, median(row.toDelivery),
-                    row.carriesPosition ? exact : "(not exact)", row.events, row.backAtOnce, row.runs,
-                    row.pointerBack, row.runs);
+        std::printf("%-40s %-8s %5d %11s %11.1f %18s %8zu %5d / %-3d %5d / %-3d\n", row.name.c_str(), row.grid->name,
+                    row.runs, injected, median(row.toDelivery), row.carriesPosition ? exact : "(not exact)", row.events,
+                    row.backAtOnce, row.runs, row.pointerBack, row.runs);
     }
 }
 
@@ -411,7 +410,8 @@ void printRatios(const std::vector<Row>& rows, const Options& options) {
     for (const bool delivered : {false, true}) {
         std::printf("program / bare, to %s:", delivered ? "delivery" : "last injection");
         std::printf(" %s %.3f", kDefaultGrid.name, ratio(kProgram, kBare, kDefaultGrid, delivered));
-        if (options.longRuns > 0) std::printf("  %s %.3f", kLongGrid.name, ratio(kProgram, kBare, kLongGrid, delivered));
+        if (options.longRuns > 0)
+            std::printf("  %s %.3f", kLongGrid.name, ratio(kProgram, kBare, kLongGrid, delivered));
         std::printf("  (goal: at most 1.10)\n");
     }
     const double keyLook = median(rowNamed(rows, kBare, kDefaultGrid).toInjection) -
@@ -429,7 +429,8 @@ void printRatios(const std::vector<Row>& rows, const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]\n");
+        std::fprintf(stderr,
+                     "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]\n");
         return 2;
     }
     const bool haveXdotool =

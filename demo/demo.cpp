@@ -45,12 +45,14 @@ bool samePixels(const e2e::Pixels& a, const e2e::Pixels& b) {
 bool saveScreen(const std::wstring& path) {
     const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     e2e::Pixels shot = e2e::screenPixels(all);
-    e2e::waitUntil([&] {
-        e2e::Pixels again = e2e::screenPixels(all);
-        const bool settled = samePixels(again, shot);
-        shot = std::move(again);
-        return settled;
-    }, e2e::kPromptly);
+    e2e::waitUntil(
+        [&] {
+            e2e::Pixels again = e2e::screenPixels(all);
+            const bool settled = samePixels(again, shot);
+            shot = std::move(again);
+            return settled;
+        },
+        e2e::kPromptly);
 
     return e2e::saveBmp(path, shot);
 }
@@ -190,7 +192,8 @@ void timedStartPicture(const std::string& screenshot, Checks& checks) {
     setWindowText(GetDlgItem(dialog, 时间框), aMinuteAhead());
     clickWindow(GetDlgItem(dialog, 开始));
     movePointer({1200, 1000});  // out of the picture
-    const bool waiting = waitUntil([&] { return windowText(GetDlgItem(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
+    const bool waiting =
+        waitUntil([&] { return windowText(GetDlgItem(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
     checks.expect(waiting, "开始 began the countdown: " + windowText(GetDlgItem(dialog, 说明行)));
     // The countdown changes ten times a second: the picture is the screen as
     // it is once the dialog has painted, not a settled one.

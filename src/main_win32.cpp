@@ -1,8 +1,8 @@
 // The Windows entry point.
 
-#include "program/start_program.h"
 #include "core/end_routines.h"
 #include "platform/win_types.h"
+#include "program/start_program.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const int status = startProgram();

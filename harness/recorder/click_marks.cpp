@@ -13,8 +13,7 @@ ClickMarks::ClickMarks()
     // Bold and a little larger than the dialog font, to read in a screenshot.
     : font_(CreateFontW(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Shell Dlg 2")),
-      measuring_(CreateCompatibleDC(nullptr)),
-      pen_(CreatePen(PS_SOLID, 1, kMarkColour)),
+      measuring_(CreateCompatibleDC(nullptr)), pen_(CreatePen(PS_SOLID, 1, kMarkColour)),
       brush_(CreateSolidBrush(kMarkColour)) {
     SelectObject(measuring_, font_);
 }

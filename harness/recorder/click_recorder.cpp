@@ -181,9 +181,9 @@ void registerClasses(HINSTANCE instance) {
 HWND createWindow(HINSTANCE instance, const Options& options) {
     RECT outer{0, 0, options.width, options.height};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
-    const HWND window = CreateWindowExW(0, kWindowClass, L"Click Recorder", kWindowStyle, options.x, options.y,
-                                        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                                        instance, nullptr);
+    const HWND window =
+        CreateWindowExW(0, kWindowClass, L"Click Recorder", kWindowStyle, options.x, options.y,
+                        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return nullptr;
     // The frame may differ from what AdjustWindowRectEx assumed: make the client
     // area exactly the size asked for.

@@ -53,7 +53,8 @@ inline std::optional<Event> parseLine(const std::string& line) {
     char kind[8] = {};
     long long stamp = 0;
     int consumed = 0;
-    const int fields = std::sscanf(rest, "%7s %ld %ld%n %lld%n", kind, &event.x, &event.y, &consumed, &stamp, &consumed);
+    const int fields =
+        std::sscanf(rest, "%7s %ld %ld%n %lld%n", kind, &event.x, &event.y, &consumed, &stamp, &consumed);
     event.kind = kind;
     if (!event.child && event.isKey()) {
         int keyEnd = 0;

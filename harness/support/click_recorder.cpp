@@ -16,8 +16,7 @@ std::wstring freshLogPath() {
     wchar_t directory[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, directory);
     std::wstring path = directory;
-    path += L"click-recorder-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +
-            L".log";
+    path += L"click-recorder-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".log";
     DeleteFileW(path.c_str());
     return path;
 }
@@ -101,8 +100,7 @@ std::vector<std::string> ClickRecorder::waitForEvents(size_t count, milliseconds
 }
 
 std::vector<recorder::Event> ClickRecorder::waitForLog(size_t first, size_t count, milliseconds limit) const {
-    return waitForValue([&] { return log(first); }, [&](const auto& events) { return events.size() >= count; },
-                        limit);
+    return waitForValue([&] { return log(first); }, [&](const auto& events) { return events.size() >= count; }, limit);
 }
 
 std::vector<std::string> clickEvents(const std::vector<POINT>& points) {

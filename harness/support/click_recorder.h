@@ -17,8 +17,8 @@ namespace e2e {
 
 struct ClickRecorderOptions {
     std::optional<RECT> child = std::nullopt;  // one child control at that client rectangle
-    bool timestamps = false;    // each event ends with the performance counter's reading
-    bool keys = false;          // activated by a click, and logs "keydown VK" and "keyup VK"
+    bool timestamps = false;                   // each event ends with the performance counter's reading
+    bool keys = false;                         // activated by a click, and logs "keydown VK" and "keyup VK"
 };
 
 class ClickRecorder {

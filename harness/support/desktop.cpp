@@ -182,8 +182,8 @@ std::vector<MessageBoxView> messageBoxes(DWORD processId) {
 }
 
 std::optional<MessageBoxView> waitForMessageBox(DWORD processId, milliseconds limit) {
-    const auto boxes = waitForValue([&] { return messageBoxes(processId); },
-                                    [](const auto& found) { return !found.empty(); }, limit);
+    const auto boxes =
+        waitForValue([&] { return messageBoxes(processId); }, [](const auto& found) { return !found.empty(); }, limit);
     if (boxes.empty()) return std::nullopt;
     return boxes.front();
 }

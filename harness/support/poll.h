@@ -64,7 +64,8 @@ auto waitForSteady(Read read, milliseconds quiet, milliseconds limit) -> decltyp
 // Reads until the value equals `expected`; returns the last value read.
 template <typename Read, typename Value>
 auto waitForEqual(Read read, const Value& expected, milliseconds limit) -> decltype(read()) {
-    return waitForValue(read, [&](const auto& value) { return value == expected; }, limit);
+    return waitForValue(
+        read, [&](const auto& value) { return value == expected; }, limit);
 }
 
 }  // namespace e2e

@@ -39,10 +39,11 @@ void stamp(MarkCanvas& canvas, const Placed& mark, const std::vector<uint32_t>& 
     const int64_t top = int64_t{mark.point.y} - diameter / 2 - canvas.origin.y;
     for (int32_t y = 0; y < diameter; ++y) {
         for (int32_t x = 0; x < diameter; ++x) {
-            const uint32_t pixel = sprite[static_cast<size_t>(y) * static_cast<size_t>(diameter) + static_cast<size_t>(x)];
+            const uint32_t pixel =
+                sprite[static_cast<size_t>(y) * static_cast<size_t>(diameter) + static_cast<size_t>(x)];
             if (pixel == mark_colour::kClear) continue;  // a neighbour's ring may lie there
-            canvas.pixels[static_cast<size_t>(top + y) * static_cast<size_t>(canvas.width) + static_cast<size_t>(left + x)] =
-                pixel;
+            canvas.pixels[static_cast<size_t>(top + y) * static_cast<size_t>(canvas.width) +
+                          static_cast<size_t>(left + x)] = pixel;
         }
     }
 }

@@ -10,9 +10,9 @@
 
 // What a timed start asks of whoever runs it, all on the user-interface thread.
 struct TimedStartEvents {
-    void (*waitStarted)();     // 开始 began a wait
+    void (*waitStarted)();      // 开始 began a wait
     std::string (*waitTick)();  // about ten times a second while waiting: a warning about the target, or ""
-    void (*waitEnded)();       // the wait is over, cancelled or handed over; at the hand-over the dialog is gone
+    void (*waitEnded)();        // the wait is over, cancelled or handed over; at the hand-over the dialog is gone
 };
 
 // How long before the set time the hand-over comes: time enough for the

@@ -18,6 +18,6 @@ std::optional<DpiChange> readDpiChange(uint64_t wParam, const RECT* suggested, c
     if (dpi == 0) return std::nullopt;
     if (suggested != nullptr) return DpiChange{dpi, *suggested};
     const ScaledLayout layout = scaledLayout(dpi);
-    return DpiChange{dpi, {current.left, current.top, current.left + layout.windowWidth,
-                           current.top + layout.windowHeight}};
+    return DpiChange{dpi,
+                     {current.left, current.top, current.left + layout.windowWidth, current.top + layout.windowHeight}};
 }

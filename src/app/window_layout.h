@@ -37,6 +37,6 @@ constexpr std::array<ControlLayout, 14> kControls{{
 
 // Tab walks this cycle forwards, Shift+Tab backwards.
 constexpr std::array<Control, 8> kFocusCycle{
-    Control::按钮1, Control::按钮2, Control::编辑框1, Control::编辑框2,
+    Control::按钮1,   Control::按钮2,   Control::编辑框1, Control::编辑框2,
     Control::编辑框3, Control::编辑框4, Control::编辑框5, Control::编辑框6,
 };

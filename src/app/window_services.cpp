@@ -25,9 +25,7 @@ void writeFieldInt(Control field, int32_t value) {
     setFieldText(field, formatInt(value));
 }
 
-void showInfo(const std::string& text) {
-    platform::messageBox(text, "信息：", platform::BoxKind::information);
-}
+void showInfo(const std::string& text) { platform::messageBox(text, "信息：", platform::BoxKind::information); }
 
 void showWarning(const std::string& text) { platform::messageBox(text, "信息：", platform::BoxKind::warning); }
 

@@ -20,7 +20,8 @@ constexpr int32_t kRoutine = 2;  // identifies this command in error boxes
 const char* refusal(HWND target) {
     // The system would accept every click and then drop it without a word.
     if (windowRefusesOurInput(target)) {
-        return "目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击，所以没有点击。请以管理员身份运行 Vostrel。";
+        return "目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击，所以没有点击。请以管理员身份运行 "
+               "Vostrel。";
     }
     // Its points lie far off every screen (on Windows) or around its caption
     // bar (under Wine): every click would land on something else.

@@ -12,10 +12,10 @@ struct WindowTags {  // the tag texts of the window and the control involved
 };
 
 struct FatalError {
-    int32_t code = 0;       // 0: the error has no code
-    std::string message;    // may be empty
-    int32_t routineId = 0;  // the command that detected it
-    int32_t position = 0;   // the place within that command
+    int32_t code = 0;                // 0: the error has no code
+    std::string message;             // may be empty
+    int32_t routineId = 0;           // the command that detected it
+    int32_t position = 0;            // the place within that command
     std::optional<WindowTags> tags;  // only for failures of the main window or its fields
 };
 

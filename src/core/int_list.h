@@ -14,7 +14,7 @@ struct CallSite {  // where a list operation was called from, for the error box
 
 class IntList {
 public:
-    IntList() = default;  // holds no block: count() is 0 and at() fails
+    IntList() = default;              // holds no block: count() is 0 and at() fails
     explicit IntList(int32_t count);  // count zeros; count must not be negative
     ~IntList();
     IntList(IntList&& other) noexcept;
@@ -33,4 +33,3 @@ private:
     static int32_t* obtainBlock(int32_t count);
     int32_t* block_ = nullptr;
 };
-

@@ -14,10 +14,10 @@
 namespace platform {
 
 // --- Pointer and other applications' windows -------------------------------
-POINT getCursorPos();                          // GetCursorPos; (0, 0) if it fails
-HWND windowFromPoint(POINT screenPoint);       // WindowFromPoint
+POINT getCursorPos();                            // GetCursorPos; (0, 0) if it fails
+HWND windowFromPoint(POINT screenPoint);         // WindowFromPoint
 void clientToScreen(HWND window, POINT& point);  // ClientToScreen; leaves point as it is if it fails
-void setCursorPos(int32_t x, int32_t y);       // SetCursorPos
+void setCursorPos(int32_t x, int32_t y);         // SetCursorPos
 
 struct Desktop {  // the virtual screen, spanning every display
     int32_t left;
@@ -97,7 +97,7 @@ bool windowExists(HWND window);  // IsWindow
 // at run time; otherwise GetSystemTimeAsFileTime, which moves only once per
 // timer tick (about 15.6 ms).
 int64_t systemTime();
-bool systemTimeIsPrecise();  // whether systemTime reads the precise clock
+bool systemTimeIsPrecise();      // whether systemTime reads the precise clock
 int64_t performanceCounter();    // QueryPerformanceCounter
 int64_t performanceFrequency();  // QueryPerformanceFrequency: counts per second
 

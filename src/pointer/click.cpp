@@ -33,11 +33,8 @@ void moveCursorTo(HWND window, int32_t x, int32_t y) {
 }
 
 ClickRun::ClickRun(bool escapeIsHotkey)
-    : buttonFlags_(primaryButtonFlags()),
-      home_(cursorPosition()),
-      desktop_(platform::virtualDesktop()),
-      monitors_(platform::monitorRects()),
-      escapeIsHotkey_(escapeIsHotkey) {}
+    : buttonFlags_(primaryButtonFlags()), home_(cursorPosition()), desktop_(platform::virtualDesktop()),
+      monitors_(platform::monitorRects()), escapeIsHotkey_(escapeIsHotkey) {}
 
 // Neither look handles a message: nothing may run between two clicks.
 bool ClickRun::escapePressed() const {

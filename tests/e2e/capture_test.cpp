@@ -46,7 +46,9 @@ POINT onTarget(POINT client) { return target->onScreen(client); }
 
 class Capture : public testing::Test {
 protected:
-    static void SetUpTestSuite() { target = std::make_unique<ClickRecorder>(kTarget, ClickRecorderOptions{.child = kTargetChild}); }
+    static void SetUpTestSuite() {
+        target = std::make_unique<ClickRecorder>(kTarget, ClickRecorderOptions{.child = kTargetChild});
+    }
     static void TearDownTestSuite() { target.reset(); }
 
     // Presses 取坐标 with the pointer resting elsewhere, then brings the
@@ -292,9 +294,8 @@ TEST_P(CaptureClosed, EndsWithTheFieldWriteFailure) {
     const std::optional<MessageBoxView> box = waitForBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->caption, kErrorCaption);
-    EXPECT_EQ(box->text,
-              "运行时出错!\r\n\r\n错误信息：修改组件属性时发现指定窗口尚未载入\r\n\r\n"
-              "1375797249, 369177866\r\n\"\"\r\n\"\"\r\n");
+    EXPECT_EQ(box->text, "运行时出错!\r\n\r\n错误信息：修改组件属性时发现指定窗口尚未载入\r\n\r\n"
+                         "1375797249, 369177866\r\n\"\"\r\n\"\"\r\n");
     // It stays until it is dismissed.
     EXPECT_FALSE(app.waitForExit(500ms).has_value());
     EXPECT_TRUE(IsWindowVisible(box->window));

@@ -41,10 +41,12 @@ TEST_F(HonestRun, AMinimizedTargetGetsNoClickUntilItIsRestored) {
     EXPECT_EQ(runWarned(0, "目标窗口已最小化，没有点击。请先还原目标窗口，再按“点击”。"), std::vector<std::string>{});
 
     ShowWindow(target->window(), SW_RESTORE);
-    ASSERT_TRUE(waitUntil([&] {
-        const POINT now = target->clientOrigin();
-        return IsIconic(target->window()) == FALSE && now.x == origin.x && now.y == origin.y;
-    }, kPromptly));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const POINT now = target->clientOrigin();
+            return IsIconic(target->window()) == FALSE && now.x == origin.x && now.y == origin.y;
+        },
+        kPromptly));
     EXPECT_TRUE(target->events().empty()) << "a click reached the target while it was minimized";
     const auto expected = expectedEvents({30, 40}, 150, 33, 3, 2);
     EXPECT_EQ(run(expected.size()), expected);

@@ -98,9 +98,8 @@ TEST_F(LargeGridMarks, AHundredByAHundredAreAllShownInTimeAndGoWithTheBox) {
     const auto events = longRun(expected.size(), 60s);
     ASSERT_EQ(events.size(), expected.size());
     const auto differ = std::mismatch(events.begin(), events.end(), expected.begin());
-    EXPECT_TRUE(differ.first == events.end())
-        << "event " << (differ.first - events.begin()) << " is \"" << *differ.first << "\", not \"" << *differ.second
-        << "\"";
+    EXPECT_TRUE(differ.first == events.end()) << "event " << (differ.first - events.begin()) << " is \""
+                                              << *differ.first << "\", not \"" << *differ.second << "\"";
 }
 
 }  // namespace

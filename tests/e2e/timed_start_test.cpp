@@ -117,9 +117,9 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
     const SetTime at = setTimeAhead(60s);
     setWindowText(dialogControl(dialog, 时间框), at.text);
     ASSERT_TRUE(clickWindow(dialogControl(dialog, 开始)));
-    const std::string countdown = waitForValue([&] { return windowText(dialogControl(dialog, 说明行)); },
-                                               [](const std::string& line) { return line.starts_with("将于 "); },
-                                               kPromptly);
+    const std::string countdown =
+        waitForValue([&] { return windowText(dialogControl(dialog, 说明行)); },
+                     [](const std::string& line) { return line.starts_with("将于 "); }, kPromptly);
     EXPECT_TRUE(countdown.starts_with("将于 " + at.text + " 开始点击，还有 ")) << countdown;
     EXPECT_TRUE(GetWindowLongPtrW(dialogControl(dialog, 时间框), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(IsWindowEnabled(dialogControl(dialog, 开始)));
@@ -223,11 +223,13 @@ TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {
     const HWND dialog = startAt(setTimeAhead(30s));
     ASSERT_NE(dialog, nullptr);
     const auto faultsNow = [&] { return markFaults(marksOf(*target, grid, kReach), whiteOf()); };
-    auto faults = waitForValue(faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
+    auto faults = waitForValue(
+        faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
     EXPECT_TRUE(faults.empty()) << "while waiting: " << (faults.empty() ? "" : faults.front());
 
     ASSERT_TRUE(moveWindowTo(target->window(), {kTarget.x + 60, kTarget.y + 30}));
-    faults = waitForValue(faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
+    faults = waitForValue(
+        faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
     EXPECT_TRUE(faults.empty()) << "after the target moved: " << (faults.empty() ? "" : faults.front());
 
     ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));

@@ -22,9 +22,7 @@ namespace {
 
 using namespace e2e;
 
-COLORREF screenColour(POINT at) {
-    return GetPixel(ScopedGetDC(nullptr), at.x, at.y);
-}
+COLORREF screenColour(POINT at) { return GetPixel(ScopedGetDC(nullptr), at.x, at.y); }
 
 LONG_PTR style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
 LONG_PTR exStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
@@ -79,8 +77,11 @@ TEST_F(MainWindow, IsTheCentredFixedSizeWindowWithItsStyles) {
     // The window paints its client area in the button face colour: a point
     // between the two buttons, where there is no control, shows it.
     const POINT client = clientOrigin(window);
-    EXPECT_TRUE(waitUntil([&] { return screenColour({client.x + 100, client.y + 100}) == GetSysColor(COLOR_BTNFACE); },
-                          kPromptly));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return screenColour({client.x + 100, client.y + 100}) == GetSysColor(COLOR_BTNFACE);
+        },
+        kPromptly));
 }
 
 TEST_F(MainWindow, HasEveryControlWhereItBelongs) {
@@ -230,13 +231,11 @@ void clickCloseButton(HWND window) {
 
 void postClose(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
 
-INSTANTIATE_TEST_SUITE_P(, MainWindowClosing,
-                         testing::Values(Closing{"EscOnTheFirstButton", 按钮1, pressEsc},
-                                         Closing{"EscOnTheSecondButton", 按钮2, pressEsc},
-                                         Closing{"EscInAField", 编辑框3, pressEsc},
-                                         Closing{"EscInTheLastField", 编辑框6, pressEsc},
-                                         Closing{"CloseButton", 编辑框4, clickCloseButton},
-                                         Closing{"CloseMessage", 按钮1, postClose}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , MainWindowClosing,
+    testing::Values(Closing{"EscOnTheFirstButton", 按钮1, pressEsc}, Closing{"EscOnTheSecondButton", 按钮2, pressEsc},
+                    Closing{"EscInAField", 编辑框3, pressEsc}, Closing{"EscInTheLastField", 编辑框6, pressEsc},
+                    Closing{"CloseButton", 编辑框4, clickCloseButton}, Closing{"CloseMessage", 按钮1, postClose}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -81,10 +81,9 @@ TEST_F(VersionResource, FixedPartHoldsTheSameVersion) {
     ASSERT_NE(fixed, nullptr);
     ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
     EXPECT_EQ(fixed->dwSignature, VS_FFI_SIGNATURE);
-    const std::string fileVersion = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                                    std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                                    std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
-                                    std::to_string(LOWORD(fixed->dwFileVersionLS));
+    const std::string fileVersion =
+        std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+        std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
     EXPECT_EQ(fileVersion, kVersion + ".0");
     EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
     EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);

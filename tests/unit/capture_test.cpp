@@ -47,15 +47,24 @@ TEST_F(CaptureTest, FieldTextsGiveTheGrid) {
         std::vector<int32_t> xs, ys;
     };
     const Case cases[] = {
-        {"the window's defaults", "150", "33", "7", "5",
-         {10, 160, 310, 460, 610, 760, 910}, {20, 53, 86, 119, 152}},
+        {"the window's defaults", "150", "33", "7", "5", {10, 160, 310, 460, 610, 760, 910}, {20, 53, 86, 119, 152}},
         {"one by one: just the origin", "150", "33", "1", "1", {10}, {20}},
         {"negative and zero spacing", "-5", "0", "3", "2", {10, 5, 0}, {20, 20}},
-        {"spacings wrap at 32 bits", "2147483647", "-2147483648", "3", "3",
-         {10, -2147483639, 8}, {20, -2147483628, 20}},
+        {"spacings wrap at 32 bits",
+         "2147483647",
+         "-2147483648",
+         "3",
+         "3",
+         {10, -2147483639, 8},
+         {20, -2147483628, 20}},
         {"leading digits, empty text", "150abc", "", "2", "2", {10, 160}, {20, 20}},
-        {"full-width digits", "\xA3\xB1\xA3\xB0\xA3\xB0", "\xA3\xAD\xA3\xB5", "\xA3\xB3", " 2",
-         {10, 110, 210}, {20, 15}},
+        {"full-width digits",
+         "\xA3\xB1\xA3\xB0\xA3\xB0",
+         "\xA3\xAD\xA3\xB5",
+         "\xA3\xB3",
+         " 2",
+         {10, 110, 210},
+         {20, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,13 +133,22 @@ TEST_F(CaptureTest, PointsOffEveryMonitorAreCountedAtTheEndOfTheBox) {
     const Case cases[] = {
         {"all on screen", {{0, 0, 1920, 1080}}, false, captured, 35},
         // Columns at x 110, 260, 410, 560, 710, ...: the last three are off.
-        {"three columns of five past the right edge", {{0, 0, 600, 1080}}, false,
-         captured + "\r\n\r\n有 15 个点在屏幕之外，点击时会跳过。", 20},
-        {"after the warning about rights", {{0, 0, 600, 1080}}, true,
-         captured + rights + "\r\n\r\n有 15 个点在屏幕之外，点击时会跳过。", 20},
+        {"three columns of five past the right edge",
+         {{0, 0, 600, 1080}},
+         false,
+         captured + "\r\n\r\n有 15 个点在屏幕之外，点击时会跳过。",
+         20},
+        {"after the warning about rights",
+         {{0, 0, 600, 1080}},
+         true,
+         captured + rights + "\r\n\r\n有 15 个点在屏幕之外，点击时会跳过。",
+         20},
         // The client origin (100, 200) is off too, and is counted as a point.
-        {"everything off", {{2000, 0, 3000, 1080}}, false,
-         captured + "\r\n\r\n有 36 个点在屏幕之外，点击时会跳过。", 0},
+        {"everything off",
+         {{2000, 0, 3000, 1080}},
+         false,
+         captured + "\r\n\r\n有 36 个点在屏幕之外，点击时会跳过。",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,10 +176,11 @@ TEST_F(CaptureTest, WarnsWhenTheTargetRunsWithHigherRights) {
     using Reading = platform::IntegrityLevel::Reading;
     const std::string captured = "已经取到坐标";
     const std::string warned =
-        captured + "\r\n\r\n注意：目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击。请以管理员身份运行 Vostrel。";
+        captured +
+        "\r\n\r\n注意：目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击。请以管理员身份运行 Vostrel。";
     struct Case {
         const char* name;
-        HWND window;  // under the pointer
+        HWND window;                                            // under the pointer
         std::optional<platform::IntegrityLevel> targetProcess;  // nothing: the process is gone
         std::string text;
     };
@@ -226,8 +245,8 @@ TEST_F(CaptureTest, BadCountsAreFatalAfterTheOriginIsShown) {
         int32_t yListCount;  // the Y list is not resized before a failing X resize
     };
     const Case cases[] = {
-        {"negative X count", "-1", "4",
-         crlfLines({"运行时出错!", "", "错误代码：10", "", negativeCount, "", "1, 1"}), 5},
+        {"negative X count", "-1", "4", crlfLines({"运行时出错!", "", "错误代码：10", "", negativeCount, "", "1, 1"}),
+         5},
         {"X count 0 with negative Y count: both resizes come first", "0", "-1",
          crlfLines({"运行时出错!", "", "错误代码：10", "", negativeCount, "", "1, 2"}), 5},
         {"X count 0", "0", "5", crlfLines({"运行时出错!", "", "错误代码：1", "", aboveCount, "", "1, 3"}), 5},

@@ -72,8 +72,8 @@ TEST_F(ClickTest, ClickLandsOnItsPoint) {
         fake::reset();
         fake::addWindow(0x30, kTargetOrigin);
         os.desktop = c.desktop;
-        os.monitors = {{c.desktop.left, c.desktop.top, c.desktop.left + c.desktop.width,
-                        c.desktop.top + c.desktop.height}};
+        os.monitors = {
+            {c.desktop.left, c.desktop.top, c.desktop.left + c.desktop.width, c.desktop.top + c.desktop.height}};
         os.pointer = {5, 6};
         ClickRun run;
         EXPECT_TRUE(run.click(c.window, c.offset.x, c.offset.y));

@@ -164,7 +164,15 @@ TEST(FieldTextTest, WrittenNumbersReadBackWhateverTheirWriting) {
         for (const char digit : std::to_string(magnitude)) {
             text += chance(50) ? std::string(1, digit) : std::string("\xA3") + static_cast<char>(digit + 0x80);
         }
-        if (chance(60)) text += choose({".5", "e3", "x", " 1", "\xB0\xA1" "1", "\xA1\xA2" "2", "\xA3\xAE" "3", "\xA3"});
+        if (chance(60))
+            text += choose({".5", "e3", "x", " 1",
+                            "\xB0\xA1"
+                            "1",
+                            "\xA1\xA2"
+                            "2",
+                            "\xA3\xAE"
+                            "3",
+                            "\xA3"});
         SCOPED_TRACE(testing::PrintToString(text));
         ASSERT_EQ(fieldTextToInt(text), value);
     }

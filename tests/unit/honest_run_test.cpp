@@ -28,8 +28,8 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
         const char* name;
         std::optional<platform::IntegrityLevel> targetProcess;  // nothing: no such process
         bool minimized;
-        HWND window;            // the captured target
-        const char* refusal;    // the warning, or nullptr when the run clicks
+        HWND window;                 // the captured target
+        const char* refusal;         // the warning, or nullptr when the run clicks
         std::vector<POINT> presses;  // screen points
     };
     const platform::IntegrityLevel high{kRead, 0x3000}, same{kRead, 0x2000}, low{kRead, 0x1000};
@@ -39,8 +39,12 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
     const Case cases[] = {
         {"higher integrity level", high, false, fake::handle(0x30), kAdministratorText.c_str(), {}},
         {"token cannot be read", unreadable, false, fake::handle(0x30), kAdministratorText.c_str(), {}},
-        {"administrator's and minimized: the rights first", high, true, fake::handle(0x30),
-         kAdministratorText.c_str(), {}},
+        {"administrator's and minimized: the rights first",
+         high,
+         true,
+         fake::handle(0x30),
+         kAdministratorText.c_str(),
+         {}},
         {"minimized top-level window", same, true, fake::handle(0x30), kMinimizedText.c_str(), {}},
         {"same level", same, false, fake::handle(0x30), nullptr, clicked},
         {"lower level", low, false, fake::handle(0x30), nullptr, clicked},
@@ -165,7 +169,8 @@ TEST_F(HonestRunTest, AStoppedRunAlsoTellsOfThePointsSkipped) {
         const char* box;
     };
     const Case cases[] = {
-        {"Esc after the points skipped", 2, std::nullopt, "已停止：点击了 2 次，共 5 次。有 2 个点在屏幕之外，没有点击。"},
+        {"Esc after the points skipped", 2, std::nullopt,
+         "已停止：点击了 2 次，共 5 次。有 2 个点在屏幕之外，没有点击。"},
         {"refused after the points skipped", std::nullopt, 3,
          "系统拒绝了模拟点击，已停止：点击了 2 次，共 5 次。有 2 个点在屏幕之外，没有点击。"
          "\r\n\r\n屏幕锁定或出现管理员权限提示时无法点击；目标程序以管理员身份运行时，Vostrel 也须以管理员身份运行。"},

@@ -24,13 +24,13 @@ void fillWithIndices(IntList& list) {
     for (int32_t i = 1; i <= list.count(); ++i) list.at(i, kSite) = i * 11;
 }
 
-const std::string kBelowOne = crlfLines(
-    {"运行时出错!", "", "错误代码：4", "", "错误信息：数组成员引用下标必须大于等于1", "", "3, 8"});
-const std::string kAboveCount = crlfLines(
-    {"运行时出错!", "", "错误代码：1", "", "错误信息：数组成员引用下标超出定义范围", "", "3, 8"});
-const std::string kNegativeCount = crlfLines(
-    {"运行时出错!", "", "错误代码：10", "",
-     "错误信息：“重定义数组”命令的数组维定义参数值必须大于零或单维时大于等于零", "", "3, 8"});
+const std::string kBelowOne =
+    crlfLines({"运行时出错!", "", "错误代码：4", "", "错误信息：数组成员引用下标必须大于等于1", "", "3, 8"});
+const std::string kAboveCount =
+    crlfLines({"运行时出错!", "", "错误代码：1", "", "错误信息：数组成员引用下标超出定义范围", "", "3, 8"});
+const std::string kNegativeCount =
+    crlfLines({"运行时出错!", "", "错误代码：10", "",
+               "错误信息：“重定义数组”命令的数组维定义参数值必须大于零或单维时大于等于零", "", "3, 8"});
 
 TEST_F(IntListTest, NewListHoldsZerosInItsOwnBlock) {
     IntList list(7);
@@ -135,8 +135,8 @@ TEST_F(IntListTest, BlockThatCannotBeObtainedIsFatalWithItsExactSize) {
         IntList list(2);
         fillWithIndices(list);
         EXPECT_EQ(exitStatusOf([&] { list.resize(c.count, kSite); }), -1);
-        EXPECT_EQ(onlyBoxText(),
-                  crlfLines({"运行时出错!", "", std::string("错误信息：分配 ") + c.bytes + " 字节内存失败!", "", "0, 0"}));
+        EXPECT_EQ(onlyBoxText(), crlfLines({"运行时出错!", "",
+                                            std::string("错误信息：分配 ") + c.bytes + " 字节内存失败!", "", "0, 0"}));
         std::vector<std::string> expected{"allocate 16 -> #1"};
         if (c.asked) expected.push_back(std::string("allocate ") + c.bytes + " -> refused");
         EXPECT_EQ(fake::callsOf({"allocate", "release"}), expected);
@@ -156,8 +156,7 @@ TEST_F(IntListTest, ReleaseFreesTheBlockOnce) {
         list.release();
         EXPECT_EQ(list.count(), 0);
     }
-    EXPECT_EQ(fake::callsOf({"allocate", "release"}),
-              (std::vector<std::string>{"allocate 16 -> #1", "release #1"}));
+    EXPECT_EQ(fake::callsOf({"allocate", "release"}), (std::vector<std::string>{"allocate 16 -> #1", "release #1"}));
 }
 
 }  // namespace

@@ -29,13 +29,7 @@ std::vector<std::string> picture(const std::vector<uint32_t>& pixels, int32_t wi
 
 TEST(MarkDrawingTest, RingIsSevenPixelsAt96DpiAndGrowsWithTheDpi) {
     const std::vector<std::string> at96{
-        "..###..",
-        ".#ooo#.",
-        "#o###o#",
-        "#o#.#o#",
-        "#o###o#",
-        ".#ooo#.",
-        "..###..",
+        "..###..", ".#ooo#.", "#o###o#", "#o#.#o#", "#o###o#", ".#ooo#.", "..###..",
     };
     EXPECT_EQ(picture(markPixels(MarkKind::grid, 96), 7), at96);
 
@@ -44,13 +38,13 @@ TEST(MarkDrawingTest, RingIsSevenPixelsAt96DpiAndGrowsWithTheDpi) {
         int32_t diameter;
     };
     const Case cases[] = {
-        {0, 7},     // unknown: as 96
-        {72, 7},    // below the smallest scale Windows offers
-        {96, 7},    // 100 %
-        {120, 9},   // 125 %: 8.75
-        {144, 11},  // 150 %: 10.5, up to the nearest whole pixel
-        {192, 15},  // 200 %: 14, and odd to keep a centre pixel
-        {288, 21},  // 300 %
+        {0, 7},         // unknown: as 96
+        {72, 7},        // below the smallest scale Windows offers
+        {96, 7},        // 100 %
+        {120, 9},       // 125 %: 8.75
+        {144, 11},      // 150 %: 10.5, up to the nearest whole pixel
+        {192, 15},      // 200 %: 14, and odd to keep a centre pixel
+        {288, 21},      // 300 %
         {100000, 141},  // a bogus reading: no larger than at 20 x 96
     };
     for (const Case& c : cases) {
@@ -211,7 +205,8 @@ TEST(MarkStripsTest, StripsHoldAtMostTheRunsAllowedAndOnlyTheirShownPixels) {
     const Case cases[] = {
         {"all in one, the empty last row left out", 6, {{100, 50, 106, 54}}},
         {"cut before the row that would not fit", 3, {{100, 50, 105, 53}, {101, 53, 106, 54}}},
-        {"trimmed to their pixels; a row over the limit alone", 2,
+        {"trimmed to their pixels; a row over the limit alone",
+         2,
          {{100, 50, 103, 51}, {100, 52, 105, 53}, {101, 53, 106, 54}}},
     };
     for (const Case& c : cases) {
@@ -219,9 +214,8 @@ TEST(MarkStripsTest, StripsHoldAtMostTheRunsAllowedAndOnlyTheirShownPixels) {
         const std::vector<RECT> strips = markStrips(canvasOf(rows), c.maxRuns);
         ASSERT_EQ(strips.size(), c.strips.size());
         for (size_t i = 0; i < strips.size(); ++i) {
-            EXPECT_TRUE(strips[i] == c.strips[i])
-                << i << ": {" << strips[i].left << ", " << strips[i].top << ", " << strips[i].right << ", "
-                << strips[i].bottom << "}";
+            EXPECT_TRUE(strips[i] == c.strips[i]) << i << ": {" << strips[i].left << ", " << strips[i].top << ", "
+                                                  << strips[i].right << ", " << strips[i].bottom << "}";
         }
     }
     EXPECT_TRUE(markStrips(canvasOf({"....", "...."})).empty());
@@ -235,7 +229,8 @@ TEST_F(MarkCanvasTest, AHundredByAHundredGridStaysUnderTheShapeLimitInEveryWindo
             RunMarks marks;
             marks.clientOrigin = POINT{first.x - 10, first.y - 10};
             for (int32_t i = 0; i < 100; ++i) {
-                for (int32_t j = 0; j < 100; ++j) marks.gridPoints.push_back({first.x + i * spacing, first.y + j * spacing});
+                for (int32_t j = 0; j < 100; ++j)
+                    marks.gridPoints.push_back({first.x + i * spacing, first.y + j * spacing});
             }
             const MarkCanvas canvas = drawMarks(marks, monitors);
             const std::vector<RECT> strips = markStrips(canvas);

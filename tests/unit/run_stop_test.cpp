@@ -37,11 +37,20 @@ TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
     // The hotkey stays registered until the key is up: a repeat after it is
     // given back would reach the target.
     std::vector<std::string> expected{
-        "windowProcessId 0x30 -> 200", "processIntegrityLevel 200",  "topLevelMinimized 0x30 -> no",
-        "registerEscapeHotkey 0x10 -> yes", "mouseButtonsSwapped",   "getCursorPos -> (1000,700)",
-        "virtualDesktop",              "monitorRects",               "escapeKeyDown -> yes",
-        "setCursorPos (1000,700)",     "escapeKeyDown -> yes",       "sleep 10",
-        "escapeKeyDown -> yes",        "sleep 10",
+        "windowProcessId 0x30 -> 200",
+        "processIntegrityLevel 200",
+        "topLevelMinimized 0x30 -> no",
+        "registerEscapeHotkey 0x10 -> yes",
+        "mouseButtonsSwapped",
+        "getCursorPos -> (1000,700)",
+        "virtualDesktop",
+        "monitorRects",
+        "escapeKeyDown -> yes",
+        "setCursorPos (1000,700)",
+        "escapeKeyDown -> yes",
+        "sleep 10",
+        "escapeKeyDown -> yes",
+        "sleep 10",
     };
     for (int up = 1; up <= 10; ++up) {
         expected.push_back("escapeKeyDown -> no");
@@ -62,8 +71,8 @@ TEST_F(RunStopTest, TheKeyMustStayUpBeforeTheBoxOpens) {
     setGrid(target, {10}, {5});
     os.escapeDownAfterInjections = 1;
     // After the stop's first look: up three times, down again, then up.
-    os.escapeReadingsAfterSleeps = {false, false, false, true, false, false, false, false,
-                                    false, false, false, false, false, false};
+    os.escapeReadingsAfterSleeps = {false, false, false, true,  false, false, false,
+                                    false, false, false, false, false, false, false};
     clickGrid();
     const auto looks = fake::callsOf({"escapeKeyDown"});
     ASSERT_EQ(looks.size(), 2u + 1u + 14u);  // before each click, the wait's first, one after each sleep
@@ -114,8 +123,9 @@ TEST_F(RunStopTest, RefusedInputStopsTheRunAndSaysSo) {
         EXPECT_EQ(pressPoints(), runPoints(xs, ys, c.clicksMade));
         EXPECT_EQ(os.pointer, kHome);
         EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
-        expectOnlyBox("系统拒绝了模拟点击，已停止：点击了 " + std::to_string(c.clicksMade) + " 次，共 7 次" + kRefusalAdvice,
-                      platform::BoxKind::warning);
+        expectOnlyBox(
+            "系统拒绝了模拟点击，已停止：点击了 " + std::to_string(c.clicksMade) + " 次，共 7 次" + kRefusalAdvice,
+            platform::BoxKind::warning);
         EXPECT_TRUE(fake::callsOf({"sleep", "discardEscapeKeyMessages"}).empty());
     }
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <ostream>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "app/scaled_layout.h"
 #include "app/window_layout.h"
@@ -49,20 +49,20 @@ TEST(ScaledLayoutTest, At96DpiIsTheTableItself) {
 TEST(ScaledLayoutTest, At120DpiRoundsEachLengthHalvesUp) {
     expectLayout(120, {278, 445},
                  {{
-                     {20, 20, 83, 48},     // 按钮1
-                     {150, 20, 88, 200},   // 按钮2
-                     {20, 88, 63, 25},     // 标签1
-                     {20, 113, 83, 38},    // 编辑框1
-                     {20, 163, 63, 25},    // 标签2
-                     {20, 188, 83, 38},    // 编辑框2
-                     {20, 250, 63, 25},    // 标签4
-                     {20, 275, 83, 38},    // 编辑框3
-                     {20, 325, 63, 25},    // 标签3
-                     {20, 350, 83, 38},    // 编辑框4
-                     {150, 250, 75, 25},   // 标签6
-                     {150, 275, 83, 38},   // 编辑框5
-                     {150, 325, 75, 25},   // 标签5
-                     {150, 350, 83, 38},   // 编辑框6
+                     {20, 20, 83, 48},    // 按钮1
+                     {150, 20, 88, 200},  // 按钮2
+                     {20, 88, 63, 25},    // 标签1
+                     {20, 113, 83, 38},   // 编辑框1
+                     {20, 163, 63, 25},   // 标签2
+                     {20, 188, 83, 38},   // 编辑框2
+                     {20, 250, 63, 25},   // 标签4
+                     {20, 275, 83, 38},   // 编辑框3
+                     {20, 325, 63, 25},   // 标签3
+                     {20, 350, 83, 38},   // 编辑框4
+                     {150, 250, 75, 25},  // 标签6
+                     {150, 275, 83, 38},  // 编辑框5
+                     {150, 325, 75, 25},  // 标签5
+                     {150, 350, 83, 38},  // 编辑框6
                  }});
 }
 
@@ -99,8 +99,8 @@ TEST(ScaledLayoutTest, NoTwoControlsOverlapAtAnyScale) {
             EXPECT_GT(layout.controls[i].height, 0) << dpi << " DPI, " << kControls[i].text;
             for (std::size_t j = i + 1; j < kControls.size(); ++j) {
                 EXPECT_FALSE(overlap(layout.controls[i], layout.controls[j]))
-                    << dpi << " DPI: " << kControls[i].text << " " << layout.controls[i] << " and "
-                    << kControls[j].text << " " << layout.controls[j];
+                    << dpi << " DPI: " << kControls[i].text << " " << layout.controls[i] << " and " << kControls[j].text
+                    << " " << layout.controls[j];
             }
         }
     }

@@ -218,15 +218,13 @@ TEST_F(TimedStartTest, TheRunsMarksFollowTheTargetWhileWaitingAndGoBeforeTheFirs
         start.explainLine("15:00");  // the wait's next tick
         ASSERT_TRUE(os.runMarks.has_value());
         EXPECT_EQ(os.runMarks->clientOrigin, std::optional<POINT>(POINT{300, 400}));
-        EXPECT_EQ(os.runMarks->gridPoints,
-                  (std::vector<POINT>{{310, 405}, {310, 406}, {320, 405}, {320, 406}}));
+        EXPECT_EQ(os.runMarks->gridPoints, (std::vector<POINT>{{310, 405}, {310, 406}, {320, 405}, {320, 406}}));
         fake::fireAlarm();
     });
     EXPECT_FALSE(os.runMarks.has_value());
     const auto calls = fake::callsOf({"hideRunMarks", "sendMouseInput"});
-    const auto firstClick = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
-        return call.find("leftdown") != std::string::npos;
-    });
+    const auto firstClick = std::find_if(
+        calls.begin(), calls.end(), [](const std::string& call) { return call.find("leftdown") != std::string::npos; });
     ASSERT_NE(firstClick, calls.end());
     EXPECT_NE(std::find(calls.begin(), firstClick, "hideRunMarks"), firstClick) << "marks still up at the first click";
 

@@ -67,7 +67,10 @@ TEST_F(WindowDpiTest, ADpiChangeIsReadFromTheMessage) {
     const Case cases[] = {
         {"to the suggested rectangle", (192u << 16) | 192u, &suggested, 192, suggested},
         {"the DPI in the low word", (96u << 16) | 192u, &suggested, 192, suggested},
-        {"no rectangle: the corner kept, the size scaled", (120u << 16) | 120u, nullptr, 120,
+        {"no rectangle: the corner kept, the size scaled",
+         (120u << 16) | 120u,
+         nullptr,
+         120,
          {200, 100, 200 + 278, 100 + 445}},
     };
     for (const Case& c : cases) {

@@ -67,10 +67,16 @@ TEST(WindowKeys, TabWalksTheCycleSkippingWhatCannotTakeTheFocus) {
         {"and backwards", 编辑框1, true, {按钮2}, 按钮1},
         {"several skipped, round the end", 编辑框5, false, {编辑框6, 按钮1, 按钮2}, 编辑框1},
         {"outside, the first that can", std::nullopt, false, {按钮1}, 按钮2},
-        {"the only one left keeps the focus", 编辑框3, false,
-         {按钮1, 按钮2, 编辑框1, 编辑框2, 编辑框4, 编辑框5, 编辑框6}, 编辑框3},
-        {"none can: the focus stays", 编辑框3, true,
-         {按钮1, 按钮2, 编辑框1, 编辑框2, 编辑框3, 编辑框4, 编辑框5, 编辑框6}, std::nullopt},
+        {"the only one left keeps the focus",
+         编辑框3,
+         false,
+         {按钮1, 按钮2, 编辑框1, 编辑框2, 编辑框4, 编辑框5, 编辑框6},
+         编辑框3},
+        {"none can: the focus stays",
+         编辑框3,
+         true,
+         {按钮1, 按钮2, 编辑框1, 编辑框2, 编辑框3, 编辑框4, 编辑框5, 编辑框6},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,7 +25,8 @@ TEST_F(WindowServicesTest, WriteFieldIntShowsSignedDecimal) {
 TEST_F(WindowServicesTest, ReadFieldIntConvertsTheFieldsGbkText) {
     os.fields[Control::编辑框4] = "\xA3\xAD\xA3\xB5";  // full-width －５
     EXPECT_EQ(readFieldInt(Control::编辑框4), -5);
-    EXPECT_EQ(fake::callsOf({"fieldTextGbk"}), (std::vector<std::string>{"fieldTextGbk 编辑框4 -> \"\xA3\xAD\xA3\xB5\""}));
+    EXPECT_EQ(fake::callsOf({"fieldTextGbk"}),
+              (std::vector<std::string>{"fieldTextGbk 编辑框4 -> \"\xA3\xAD\xA3\xB5\""}));
 }
 
 TEST_F(WindowServicesTest, FieldAccessAfterTheWindowIsGoneIsFatal) {
@@ -58,10 +59,10 @@ TEST_F(WindowServicesTest, DelayProcessesMessagesAroundEachTickReading) {
     delayWithEvents(1000);
     const std::string pass = "processPendingMessages";
     EXPECT_EQ(fake::callsOf({"getTickCount", "processPendingMessages"}),
-              (std::vector<std::string>{"getTickCount -> 1000", pass, pass,                    //
-                                        "getTickCount -> 1000", pass, pass, pass, pass,        //
-                                        "getTickCount -> 1500", pass, pass, pass, pass,        //
-                                        "getTickCount -> 2000", pass, pass, pass, pass,        //
+              (std::vector<std::string>{"getTickCount -> 1000", pass, pass,              //
+                                        "getTickCount -> 1000", pass, pass, pass, pass,  //
+                                        "getTickCount -> 1500", pass, pass, pass, pass,  //
+                                        "getTickCount -> 2000", pass, pass, pass, pass,  //
                                         "getTickCount -> 2001"}));
 }
 

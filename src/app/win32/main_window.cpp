@@ -87,7 +87,7 @@ private:
 
     HWND window_ = nullptr;
     HWND lastFocus_ = nullptr;  // where the focus goes back when the window is activated
-    int dpi_ = kLayoutDpi;  // what the window is laid out for
+    int dpi_ = kLayoutDpi;      // what the window is laid out for
     // DEFAULT_GUI_FONT as the system made it, for its DPI; the window's own
     // font (font_) is that face at the height for the window's DPI.
     LOGFONTW baseFont_{};
@@ -177,10 +177,10 @@ void MainWindow::createControls(HINSTANCE instance, const ScaledLayout& layout) 
         const ControlLayout& entry = kControls[i];
         const Box& box = layout.controls[i];
         const ControlClass cls = controlClass(entry.kind);
-        const HWND child = CreateWindowExW(
-            cls.exStyle, cls.className, widen(entry.text).c_str(), WS_CHILD | WS_VISIBLE | cls.style, box.x, box.y,
-            box.width, box.height, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(entry.control))), instance, nullptr);
+        const HWND child =
+            CreateWindowExW(cls.exStyle, cls.className, widen(entry.text).c_str(), WS_CHILD | WS_VISIBLE | cls.style,
+                            box.x, box.y, box.width, box.height, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(entry.control))), instance, nullptr);
         if (child == nullptr) raiseWindowLoadFailure();
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (entry.kind == ControlKind::edit) {
@@ -362,8 +362,8 @@ void MainWindow::onDpiChanged(WPARAM wParam, const RECT* suggested) {
 
 void MainWindow::moveFocus(bool backwards) {
     const HWND focus = GetFocus();
-    const auto current = std::find_if(kFocusCycle.begin(), kFocusCycle.end(),
-                                      [&](Control c) { return control(c) == focus; });
+    const auto current =
+        std::find_if(kFocusCycle.begin(), kFocusCycle.end(), [&](Control c) { return control(c) == focus; });
     const std::optional<Control> next =
         nextFocus(current != kFocusCycle.end() ? std::optional<Control>(*current) : std::nullopt, backwards,
                   [&](Control c) { return IsWindowVisible(control(c)) && IsWindowEnabled(control(c)); });

@@ -95,8 +95,8 @@ void RunMarksWindows::registerClass(HINSTANCE instance) {
 bool RunMarksWindows::create(Strip& strip) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     registerClass(instance);
-    strip.window = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, strip.area.left, strip.area.top,
-                                   strip.width(), strip.height(), nullptr, nullptr, instance, &strip);
+    strip.window = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, strip.area.left, strip.area.top, strip.width(),
+                                   strip.height(), nullptr, nullptr, instance, &strip);
     if (strip.window == nullptr) return false;
     SetLayeredWindowAttributes(strip.window, colourRef(mark_colour::kClear), 0, LWA_COLORKEY);
     ShowWindow(strip.window, SW_SHOWNOACTIVATE);
@@ -157,8 +157,9 @@ void RunMarksWindows::apply(const RunMarks& marks) {
         strip->area = area;
         strip->pixels.resize(static_cast<size_t>(strip->width()) * static_cast<size_t>(strip->height()));
         for (int y = 0; y < strip->height(); ++y) {
-            const size_t from = static_cast<size_t>(area.top - canvas.origin.y + y) * static_cast<size_t>(canvas.width) +
-                                static_cast<size_t>(area.left - canvas.origin.x);
+            const size_t from =
+                static_cast<size_t>(area.top - canvas.origin.y + y) * static_cast<size_t>(canvas.width) +
+                static_cast<size_t>(area.left - canvas.origin.x);
             std::copy_n(canvas.pixels.begin() + static_cast<std::ptrdiff_t>(from), strip->width(),
                         strip->pixels.begin() + static_cast<std::ptrdiff_t>(y) * strip->width());
         }

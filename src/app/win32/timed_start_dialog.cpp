@@ -133,10 +133,9 @@ void TimedStartDialog::onInit() {
     useFontFor(dpi_);
     for (const TimedStartControlLayout& entry : kTimedStartControls) {
         const ControlClass cls = controlClass(entry.kind);
-        const HWND child = CreateWindowExW(cls.exStyle, cls.className, widen(entry.text).c_str(),
-                                           WS_CHILD | WS_VISIBLE | cls.style, 0, 0, 0, 0, dialog_,
-                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id(entry.control))), instance,
-                                           nullptr);
+        const HWND child = CreateWindowExW(
+            cls.exStyle, cls.className, widen(entry.text).c_str(), WS_CHILD | WS_VISIBLE | cls.style, 0, 0, 0, 0,
+            dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id(entry.control))), instance, nullptr);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
     layOut(dpi_);

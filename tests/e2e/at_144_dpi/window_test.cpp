@@ -44,9 +44,7 @@ std::string str(const RECT& r) {
 
 class MainWindowAt144Dpi : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        systemDpi = GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSX);
-    }
+    static void SetUpTestSuite() { systemDpi = GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSX); }
 
     void SetUp() override { ASSERT_EQ(systemDpi, kSystemDpi) << "the prefix is not set to 144 DPI"; }
 
@@ -161,7 +159,8 @@ TEST_F(MainWindowAt144Dpi, LaysItselfOutAtTwiceItsSizeWhenMovedTo192Dpi) {
     for (size_t i = 0; i < textsAfter.size(); ++i) {
         const double before = textsBefore[i].right - textsBefore[i].left;
         const double after = textsAfter[i].right - textsAfter[i].left;
-        EXPECT_NEAR(after / before, 192.0 / 144.0, 0.1) << "text " << before << " px wide before, " << after << " after";
+        EXPECT_NEAR(after / before, 192.0 / 144.0, 0.1)
+            << "text " << before << " px wide before, " << after << " after";
     }
     pressKey(VK_TAB);
     EXPECT_EQ(app.waitForFocus(编辑框4), 编辑框4);

@@ -54,8 +54,7 @@ std::vector<std::string> GridRuns::run(size_t expectedEventCount, const std::str
     // catch up with its queue, then look for anything extra.
     auto events = target->waitForEvents(before + expectedEventCount, kPromptly);
     const POINT back = waitForPointerAt(home);
-    EXPECT_TRUE(samePoint(back, home))
-        << "pointer at (" << back.x << ", " << back.y << "), not back on 点击";
+    EXPECT_TRUE(samePoint(back, home)) << "pointer at (" << back.x << ", " << back.y << "), not back on 点击";
     dismissMessageBox(box->window);
     waitUntilEnabled();
     return {events.begin() + static_cast<std::ptrdiff_t>(before), events.end()};

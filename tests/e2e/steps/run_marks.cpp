@@ -67,7 +67,8 @@ std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& whit
     area = unionOf(area, white);
     // A screen reading that reaches past the screen reads nothing at all.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     IntersectRect(&area, &area, &screen);
     const Shot shot(area);
 
@@ -139,11 +140,11 @@ bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seen
     GdiFlush();
     if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
     const auto* pixels = static_cast<const RGBQUAD*>(bits);
-    const bool found = std::any_of(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height),
-                                   [](RGBQUAD p) {
-                                       const COLORREF c = colourOf(p);
-                                       return c == kGridMark || c == kOriginMark;
-                                   });
+    const bool found =
+        std::any_of(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), [](RGBQUAD p) {
+            const COLORREF c = colourOf(p);
+            return c == kGridMark || c == kOriginMark;
+        });
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -230,13 +231,16 @@ milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, co
     // Enabled first, then the mark windows: any still there were there once
     // the window could take input.
     bool enabled = false, marksWhenEnabled = false;
-    waitUntil([&] {
-        enabled = IsWindowEnabled(app.window()) != FALSE;
-        if (enabled) {
-            marksWhenEnabled = std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindow(w) != FALSE; });
-        }
-        return enabled;
-    }, kPromptly);
+    waitUntil(
+        [&] {
+            enabled = IsWindowEnabled(app.window()) != FALSE;
+            if (enabled) {
+                marksWhenEnabled =
+                    std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindow(w) != FALSE; });
+            }
+            return enabled;
+        },
+        kPromptly);
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(marksWhenEnabled) << "the marks outlived the disabled window";
     std::printf("mark windows gone %lld ms after the dismissal\n",

@@ -13,12 +13,9 @@
 namespace e2e {
 
 const ExpectedDialogControl kExpectedDialogControls[6] = {
-    {"时间标签", 时间标签, "Static", 16, 20, 72, 20},
-    {"时间框", 时间框, "Edit", 92, 16, 140, 28},
-    {"现在行", 现在行, "Static", 16, 56, 308, 20},
-    {"说明行", 说明行, "Static", 16, 80, 308, 40},
-    {"开始", 开始, "Button", 152, 128, 80, 30},
-    {"取消", 取消, "Button", 244, 128, 80, 30},
+    {"时间标签", 时间标签, "Static", 16, 20, 72, 20}, {"时间框", 时间框, "Edit", 92, 16, 140, 28},
+    {"现在行", 现在行, "Static", 16, 56, 308, 20},    {"说明行", 说明行, "Static", 16, 80, 308, 40},
+    {"开始", 开始, "Button", 152, 128, 80, 30},       {"取消", 取消, "Button", 244, 128, 80, 30},
 };
 
 int64_t preciseSystemTime() {
@@ -103,11 +100,12 @@ void expectDialogTextsInsideTheirBoxes(HWND dialog) {
 
 void startWaitingWithMinimizedTarget(HWND dialog, HWND target) {
     setWindowText(dialogControl(dialog, 时间框), setTimeAhead(std::chrono::seconds(60)).text);
-    sendMessage(dialog, WM_COMMAND, MAKEWPARAM(开始, BN_CLICKED), reinterpret_cast<LPARAM>(dialogControl(dialog, 开始)));
+    sendMessage(dialog, WM_COMMAND, MAKEWPARAM(开始, BN_CLICKED),
+                reinterpret_cast<LPARAM>(dialogControl(dialog, 开始)));
     ShowWindow(target, SW_SHOWMINNOACTIVE);
-    const std::string line = waitForValue([&] { return windowText(dialogControl(dialog, 说明行)); },
-                                          [](const std::string& text) { return text.ends_with("\r\n目标窗口已最小化，请还原"); },
-                                          kPromptly);
+    const std::string line =
+        waitForValue([&] { return windowText(dialogControl(dialog, 说明行)); },
+                     [](const std::string& text) { return text.ends_with("\r\n目标窗口已最小化，请还原"); }, kPromptly);
     EXPECT_TRUE(line.starts_with("将于 ")) << line;
     EXPECT_TRUE(line.ends_with("\r\n目标窗口已最小化，请还原")) << line;
 }

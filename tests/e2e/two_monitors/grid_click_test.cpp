@@ -35,7 +35,8 @@ protected:
         const RECT virtualScreen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                                  GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        ASSERT_TRUE(EqualRect(&virtualScreen, &kMonitors.virtualScreen)) << "the virtual screen is not the expected one";
+        ASSERT_TRUE(EqualRect(&virtualScreen, &kMonitors.virtualScreen))
+            << "the virtual screen is not the expected one";
         GridRuns::SetUp();
     }
 };

@@ -65,9 +65,9 @@ TEST_F(RunMarksOnTwoMonitors, PointsInTheCornerNoMonitorShowsGetNoMarkAndAreCoun
     EXPECT_EQ(box->text, "已经取到坐标\r\n\r\n有 " + std::to_string(offScreen) + " 个点在屏幕之外，点击时会跳过。");
     // Those on the target are checked; the others lie on the bare desktop.
     const RECT onTarget = client();
-    marks.grid.erase(std::remove_if(marks.grid.begin(), marks.grid.end(),
-                                    [&](POINT p) { return PtInRect(&onTarget, p) == FALSE; }),
-                     marks.grid.end());
+    marks.grid.erase(
+        std::remove_if(marks.grid.begin(), marks.grid.end(), [&](POINT p) { return PtInRect(&onTarget, p) == FALSE; }),
+        marks.grid.end());
 
     waitForMarks(marks, client(), std::nullopt, 100ms);
     // Nothing drawn in the corner either: the screen shows no mark colour there.

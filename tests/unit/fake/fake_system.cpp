@@ -55,8 +55,13 @@ platform::LocalTime calendarOf(int64_t time) {
     const int64_t days = floorDiv(time, kDay) - kDaysFrom1601To1970;
     const int64_t ms = (time - floorDiv(time, kDay) * kDay) / kMs;
     const CivilDate date = civilFromDays(days);
-    return {date.year, date.month, date.day, static_cast<int32_t>(ms / 3'600'000), static_cast<int32_t>(ms / 60'000 % 60),
-            static_cast<int32_t>(ms / 1000 % 60), static_cast<int32_t>(ms % 1000)};
+    return {date.year,
+            date.month,
+            date.day,
+            static_cast<int32_t>(ms / 3'600'000),
+            static_cast<int32_t>(ms / 60'000 % 60),
+            static_cast<int32_t>(ms / 1000 % 60),
+            static_cast<int32_t>(ms % 1000)};
 }
 
 int64_t tick() { return state.now += state.clockStep; }
@@ -87,7 +92,7 @@ HWND addWindow(uintptr_t id, POINT clientOrigin, uint32_t processId) {
 
 void clickButton(Control button) {
     const MainWindowEvents& events = state.windowEvents;
-    void (*handler)() = button == Control::按钮1 ? events.按钮1Clicked
+    void (*handler)() = button == Control::按钮1   ? events.按钮1Clicked
                         : button == Control::按钮2 ? events.按钮2Clicked
                                                    : nullptr;
     if (handler != nullptr) handler();
@@ -139,13 +144,20 @@ std::vector<POINT> pressesRelativeTo(POINT origin) {
 
 std::string controlName(Control control) {
     switch (control) {
-        case Control::编辑框1: return "编辑框1";
-        case Control::编辑框2: return "编辑框2";
-        case Control::编辑框3: return "编辑框3";
-        case Control::编辑框4: return "编辑框4";
-        case Control::编辑框5: return "编辑框5";
-        case Control::编辑框6: return "编辑框6";
-        default: return std::to_string(controlId(control));
+        case Control::编辑框1:
+            return "编辑框1";
+        case Control::编辑框2:
+            return "编辑框2";
+        case Control::编辑框3:
+            return "编辑框3";
+        case Control::编辑框4:
+            return "编辑框4";
+        case Control::编辑框5:
+            return "编辑框5";
+        case Control::编辑框6:
+            return "编辑框6";
+        default:
+            return std::to_string(controlId(control));
     }
 }
 
@@ -157,9 +169,7 @@ void PrintTo(const POINT& point, std::ostream* out) { *out << fake::str(point); 
 
 namespace platform {
 
-bool operator==(const MouseInput& a, const MouseInput& b) {
-    return a.dx == b.dx && a.dy == b.dy && a.flags == b.flags;
-}
+bool operator==(const MouseInput& a, const MouseInput& b) { return a.dx == b.dx && a.dy == b.dy && a.flags == b.flags; }
 
 void PrintTo(const MouseInput& input, std::ostream* out) {
     *out << "{" << input.dx << ", " << input.dy << ", " << fake::flagNames(input.flags) << "}";
@@ -255,8 +265,9 @@ size_t sendMouseInput(const MouseInput* inputs, size_t count) {
         const MouseInput& input = inputs[i];
         if ((input.flags & MOUSEEVENTF_MOVE) != 0) {
             if ((input.flags & MOUSEEVENTF_ABSOLUTE) != 0) {
-                state.pointer = {static_cast<int32_t>(fake::pixelOf(input.dx, state.desktop.left, state.desktop.width)),
-                                 static_cast<int32_t>(fake::pixelOf(input.dy, state.desktop.top, state.desktop.height))};
+                state.pointer = {
+                    static_cast<int32_t>(fake::pixelOf(input.dx, state.desktop.left, state.desktop.width)),
+                    static_cast<int32_t>(fake::pixelOf(input.dy, state.desktop.top, state.desktop.height))};
             } else {
                 state.pointer = {wrappingAdd(state.pointer.x, input.dx), wrappingAdd(state.pointer.y, input.dy)};
             }
@@ -264,7 +275,8 @@ size_t sendMouseInput(const MouseInput* inputs, size_t count) {
         if ((input.flags & kButtons) != 0) state.presses.push_back({state.pointer, input.flags & kButtons, state.now});
         entry += (i == 0 ? " " : "; ") + fake::str(state.pointer) + " " + fake::flagNames(input.flags);
     }
-    if (inserted < count) entry += (inserted == 0 ? " " : "; ") + std::string("refused after ") + std::to_string(inserted);
+    if (inserted < count)
+        entry += (inserted == 0 ? " " : "; ") + std::string("refused after ") + std::to_string(inserted);
     fake::record(entry);
     if (state.onSendInput) state.onSendInput();
     return inserted;
@@ -338,7 +350,9 @@ IntegrityLevel processIntegrityLevel(uint32_t processId) {
 
 void messageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     using fake::state;
-    const char* kindName = kind == BoxKind::information ? "information" : kind == BoxKind::warning ? "warning" : "error";
+    const char* kindName = kind == BoxKind::information ? "information"
+                           : kind == BoxKind::warning   ? "warning"
+                                                        : "error";
     fake::record("messageBox " + caption + " " + kindName + ": " + text);
     state.boxes.push_back({text, caption, kind, state.quitPending});
 }
@@ -372,7 +386,8 @@ std::optional<int64_t> systemTimeOf(const LocalTime& local) {
     if (local.month < 1 || local.month > 12 || local.day < 1 || local.day > 31) return std::nullopt;
     const int64_t offset = state.offsetAt ? state.offsetAt(local) : state.utcOffset;
     return fake::utcTime(local.year, local.month, local.day, local.hour, local.minute, local.second,
-                         local.millisecond) - offset;
+                         local.millisecond) -
+           offset;
 }
 
 void sleepUntil(int64_t due) {

@@ -123,9 +123,9 @@ struct System {
     // first: the fake's time goes on only as the program looks at it.
     int64_t now = utcTime(2024, 3, 15, 6, 59, 0);  // 14:59:00 in the local time zone
     int64_t clockStep = 10;                        // 1 us
-    bool preciseClock = true;  // otherwise systemTime moves in steps of coarseTick, as on Windows 7
+    bool preciseClock = true;                      // otherwise systemTime moves in steps of coarseTick, as on Windows 7
     int64_t coarseTick = 156'250;
-    int64_t counterFrequency = 10'000'000;  // performance counter counts per second
+    int64_t counterFrequency = 10'000'000;   // performance counter counts per second
     int64_t utcOffset = 8 * 3600 * kSecond;  // local time less UTC
     // Each reading of the local time zone's rules for a local time, if set,
     // instead of the fixed offset: the offset in force then.
@@ -163,7 +163,7 @@ struct System {
     std::vector<std::vector<platform::MouseInput>> inputBatches;
     std::vector<Press> presses;
     std::vector<Box> boxes;
-    int timedStartDialogsClosed = 0;  // closed by the hand-over, not by the user
+    int timedStartDialogsClosed = 0;        // closed by the hand-over, not by the user
     std::map<const void*, int> liveBlocks;  // block -> its number in the log
     int blocksAllocated = 0;
 };
