@@ -50,8 +50,12 @@ int64_t systemTimeOfCounter(long long stamp) {
 }
 
 HWND openTimedStartDialog(const Vostrel& app) {
-    SetForegroundWindow(app.window());
-    if (!waitUntil([&] { return GetForegroundWindow() == app.window() && app.focusedControl() != 0; }, kPromptly)) {
+    // A click in a field, as a user would: under Wine with no window manager,
+    // the keyboard focus is not reliably back in the window after a box, and
+    // SetForegroundWindow alone may leave it elsewhere.
+    if (!clickWindow(app.control(编辑框1))) return nullptr;
+    if (!waitUntil([&] { return GetForegroundWindow() == app.window() && app.focusedControl() == 编辑框1; },
+                   kPromptly)) {
         return nullptr;
     }
     pressKey('T', {VK_CONTROL});
