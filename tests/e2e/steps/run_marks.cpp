@@ -119,6 +119,25 @@ std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& whit
     return faults;
 }
 
+bool probeMarks(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt) {
+    const int r = marks.reach;
+    const auto shows = [&](POINT c, COLORREF body) {
+        const Shot row({c.x - r, c.y, c.x + r + 1, c.y + 1});
+        for (int d = 1; d <= r; ++d) {
+            const COLORREF want = d == 1 || d == r ? kMarkEdge : body;
+            if (row.at({c.x - d, c.y}) != want || row.at({c.x + d, c.y}) != want) return false;
+        }
+        return true;
+    };
+    // The windows that show the marks are made top first: the lowest mark is
+    // in the last of them.
+    const auto higher = [](POINT a, POINT b) { return a.y < b.y; };
+    const auto [top, bottom] = std::minmax_element(marks.grid.begin(), marks.grid.end(), higher);
+    const bool shown = shows(marks.origin, kOriginMark) && shows(*top, kGridMark) && shows(*bottom, kGridMark);
+    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    return shown;
+}
+
 bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt) {
     // Straight into memory the program can read, and the time taken as soon as
     // the screen has been copied: the copy is the moment the screen was seen.
@@ -173,11 +192,15 @@ std::optional<MessageBoxView> RunMarkSteps::openCaptureBox(const Grid& grid) {
 
 milliseconds RunMarkSteps::waitForMarks(const ExpectedMarks& marks, const RECT& white,
                                         const std::optional<RECT>& covered, milliseconds limit) {
-    std::vector<std::string> faults;
-    const auto left = std::chrono::duration_cast<milliseconds>(boxSeen + limit - std::chrono::steady_clock::now());
-    waitUntil([&] { return (faults = markFaults(marks, white, covered)).empty(); }, std::max(left, 0ms));
-    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - boxSeen);
-    for (const std::string& f : faults) ADD_FAILURE() << f;
+    auto seenAt = std::chrono::steady_clock::now();
+    const auto left = std::chrono::duration_cast<milliseconds>(boxSeen + limit - seenAt);
+    const bool shown = waitUntil([&] { return probeMarks(marks, &seenAt); }, std::max(left, 0ms));
+    const auto took = std::chrono::duration_cast<milliseconds>(seenAt - boxSeen);
+    EXPECT_TRUE(shown && took <= limit) << "the highest and lowest marks were not on the screen within "
+                                        << limit.count() << " ms of the box";
+    // The windows go on the screen one after the other, so with the last one
+    // there, every mark is: one look at the whole screen must find them all.
+    for (const std::string& f : markFaults(marks, white, covered)) ADD_FAILURE() << f;
     return took;
 }
 

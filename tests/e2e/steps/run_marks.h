@@ -39,6 +39,11 @@ ExpectedMarks marksOf(const ClickRecorder& target, const Grid& grid, int reach);
 // under the marks). At most a few descriptions; none when all is right.
 std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& white,
                                     const std::optional<RECT>& covered = std::nullopt);
+// Whether the screen shows the client origin's mark and the highest and the
+// lowest grid marks: their edges and body along the row through each point. A look
+// at three short rows, cheap enough to time the marks' appearance by; `seenAt`,
+// if given, is set to when the last of them was read.
+bool probeMarks(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt = nullptr);
 // Whether any pixel of `area` has a mark's colour; `seenAt`, if given, is set
 // to when the screen was read.
 bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt = nullptr);
@@ -55,8 +60,11 @@ protected:
     // seen), and then moves the pointer back to rest.
     std::optional<MessageBoxView> openCaptureBox(const Grid& grid);
 
-    // Waits until the screen shows the marks; returns how long after the box
-    // was seen it did, or fails with what was wrong when `limit` runs out.
+    // Waits until the screen shows the highest and lowest marks (probeMarks), and
+    // fails unless that was within `limit` of the box being seen; then checks
+    // every mark and the white between them (markFaults). Returns how long
+    // after the box was seen the probe found the marks, so that the check of
+    // the whole screen, which takes a while itself, is not counted.
     milliseconds waitForMarks(const ExpectedMarks& marks, const RECT& white, const std::optional<RECT>& covered,
                               milliseconds limit);
 
