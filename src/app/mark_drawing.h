@@ -2,7 +2,7 @@
 // What the run's marks look like, drawn into the pixels that the overlay
 // windows show, and those pixels cut into windows that the system can shape.
 //
-// A mark is a round ring around its point: a vivid body between two thin dark
+// A mark is a square ring around its point: a vivid body between two thin dark
 // edges, so that it shows on light and dark targets alike, with the point's
 // own pixel left clear. It is about 7 px across at 96 DPI and grows with the
 // DPI of the monitor it is on. The client origin's body has a colour of its own.

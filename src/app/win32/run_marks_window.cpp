@@ -18,8 +18,8 @@
 // shown, which for the box may come in while the marks are being made. So the
 // marks let Wine handle that report before they are made and once more after,
 // and then raise those of them over the box again; and again whenever a window
-// of this thread takes the focus. They go as that window is destroyed, before
-// a task-modal box enables the thread's windows again.
+// of this thread takes the focus. They go as that window is hidden or
+// destroyed, before a task-modal box enables the thread's windows again.
 
 #include <windows.h>
 
@@ -243,6 +243,9 @@ LRESULT CALLBACK RunMarksWindows::onMessage(int code, WPARAM wParam, LPARAM lPar
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message->message == WM_SETFOCUS && !self.isMark(message->hwnd)) {
         self.raiseOver(GetAncestor(message->hwnd, GA_ROOT));
+    } else if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGING && message->hwnd == self.companion_ &&
+               (reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_HIDEWINDOW) != 0) {
+        self.hide();  // a dialog box is hidden as it is dismissed, a while before it is destroyed
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
