@@ -53,7 +53,7 @@ TEST_F(DefaultGridMarks, ShowWithTheBoxTakeNothingAndGoBeforeTheWindowIsEnabled)
 
     const milliseconds appeared = waitForMarks(marks, white, std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, white);
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
     std::printf("7 x 5 marks: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
     EXPECT_LE(gone, 100ms);
@@ -89,7 +89,7 @@ TEST_F(LargeGridMarks, AHundredByAHundredAreAllShownInTimeAndGoWithTheBox) {
 
     const milliseconds appeared = waitForMarks(marks, white, covered, 500ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, white);
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
     std::printf("100 x 100 marks: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
     EXPECT_LE(gone, 100ms);
