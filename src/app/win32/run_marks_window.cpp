@@ -84,8 +84,8 @@ private:
     UINT_PTR timer_ = 0;               // set while the windows wait to be made, and for one tick after
     bool made_ = false;                // the windows were made on the timer's last tick
     DWORD waitingSince_ = 0;
-    HWND companion_ = nullptr;  // the window activated after the marks were asked for: they go with it
-    HHOOK hook_ = nullptr;      // sees this thread's windows activated and destroyed
+    HWND companion_ = nullptr;   // the window activated after the marks were asked for: they go with it
+    HHOOK hook_ = nullptr;       // sees this thread's windows activated and destroyed
     HHOOK focusHook_ = nullptr;  // sees the focus come to a window of this thread
     std::vector<std::unique_ptr<Strip>> strips_;  // each window's data lives as long as the window
 };
@@ -258,7 +258,8 @@ void RunMarksWindows::raiseOver(HWND window) const {
     for (const std::unique_ptr<Strip>& strip : strips_) {
         const RECT& a = strip->area;
         if (a.right <= over.left || over.right <= a.left || a.bottom <= over.top || over.bottom <= a.top) continue;
-        SetWindowPos(strip->window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        SetWindowPos(strip->window, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
 }
 

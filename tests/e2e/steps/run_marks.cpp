@@ -290,18 +290,23 @@ milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, co
     // end on the screen, which may come first.
     bool enabled = false, marksWhenEnabled = false;
     std::optional<std::chrono::steady_clock::time_point> goneAt;
-    waitUntil([&] {
-        if (!enabled && IsWindowEnabled(app.window()) != FALSE) {
-            enabled = true;
-            marksWhenEnabled = std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindow(w) != FALSE; });
-        }
-        if (auto seenAt = std::chrono::steady_clock::now(); !goneAt && probeMarksGone(marks, &seenAt)) goneAt = seenAt;
-        return enabled && goneAt;
-    }, kPromptly);
+    waitUntil(
+        [&] {
+            if (!enabled && IsWindowEnabled(app.window()) != FALSE) {
+                enabled = true;
+                marksWhenEnabled =
+                    std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindow(w) != FALSE; });
+            }
+            auto seenAt = std::chrono::steady_clock::now();
+            if (!goneAt && probeMarksGone(marks, &seenAt)) goneAt = seenAt;
+            return enabled && goneAt.has_value();
+        },
+        kPromptly);
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(marksWhenEnabled) << "the marks outlived the disabled window";
-    EXPECT_TRUE(goneAt.has_value()) << "the first and last marks are still on the screen";
-    const auto took = std::chrono::duration_cast<milliseconds>(goneAt.value_or(std::chrono::steady_clock::now()) - dismissed);
+    EXPECT_TRUE(goneAt.has_value()) << "the probed marks are still on the screen";
+    const auto end = goneAt.value_or(std::chrono::steady_clock::now());
+    const auto took = std::chrono::duration_cast<milliseconds>(end - dismissed);
     // The windows go one after the other, the last one's marks last: none may be left.
     EXPECT_TRUE(waitUntil([&] { return !anyMarkColour(area); }, kPromptly)) << "marks still on the screen";
     EXPECT_TRUE(markWindows(app.process().id()).empty());
