@@ -1,6 +1,7 @@
 #include "app/mark_drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/platform.h"
@@ -88,20 +89,18 @@ std::vector<uint32_t> markPixels(MarkKind kind, uint32_t dpi) {
     const int32_t diameter = markDiameter(dpi);
     const auto edge = static_cast<int32_t>(usableDpi(dpi) / kBaseDpi);  // 1 px at 96 DPI, 2 from 192
     const int32_t centre = diameter / 2;
-    // Distances compared squared and doubled (2d against a diameter), so that
-    // every bound stays an integer: the ring reaches diameter / 2 from the
-    // centre, each edge is `edge` wide, and the inner edge hugs the centre pixel.
-    const int64_t outside = int64_t{diameter} * diameter;
-    const int64_t outerEdge = int64_t{diameter - 2 * edge} * (diameter - 2 * edge);
-    const int64_t innerEdge = int64_t{2 * edge + 1} * (2 * edge + 1);
+    // Square: shaped out of rows of pixels, as Wine shapes the windows, with
+    // equal rows merged, a mark costs four rectangles (the rows above its
+    // centre, the centre row's two halves, the rows below) where a round ring
+    // costs one a row, and showing and hiding the marks take half as long.
     std::vector<uint32_t> pixels(static_cast<size_t>(diameter) * static_cast<size_t>(diameter), mark_colour::kClear);
     for (int32_t y = 0; y < diameter; ++y) {
         for (int32_t x = 0; x < diameter; ++x) {
-            const int64_t dx = x - centre, dy = y - centre;
-            const int64_t twiceSquared = 4 * (dx * dx + dy * dy);
-            uint32_t& pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(diameter) + static_cast<size_t>(x)];
-            if (twiceSquared == 0 || twiceSquared > outside) continue;
-            pixel = twiceSquared <= innerEdge || twiceSquared > outerEdge ? mark_colour::kEdge : bodyColour(kind);
+            const int32_t distance = std::max(std::abs(x - centre), std::abs(y - centre));
+            if (distance == 0) continue;  // the clicked pixel
+            const bool onEdge = distance <= edge || distance > centre - edge;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(diameter) + static_cast<size_t>(x)] =
+                onEdge ? mark_colour::kEdge : bodyColour(kind);
         }
     }
     return pixels;

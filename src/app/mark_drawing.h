@@ -2,7 +2,7 @@
 // What the run's marks look like, drawn into the pixels that the overlay
 // windows show, and those pixels cut into windows that the system can shape.
 //
-// A mark is a round ring around its point: a vivid body between two thin dark
+// A mark is a square ring around its point: a vivid body between two thin dark
 // edges, so that it shows on light and dark targets alike, with the point's
 // own pixel left clear. It is about 7 px across at 96 DPI and grows with the
 // DPI of the monitor it is on. The client origin's body has a colour of its own.
@@ -58,10 +58,12 @@ struct MarkCanvas {
 MarkCanvas drawMarks(const RunMarks& marks, std::span<const MonitorDpi> monitors);
 
 // Wine shapes a colour-keyed window with one X request holding a rectangle
-// for every run of shown pixels in each row, and a request of more than
-// 32,765 rectangles ends the program. Half that leaves room for any
-// difference in how it counts.
-inline constexpr size_t kMaxShapeRuns = 16384;
+// for every run of shown pixels in each row, where runs of neighbouring rows
+// that match are merged into one, and a request of more than 32,765
+// rectangles ends the program. The runs are never fewer than the rectangles.
+// Every window costs Wine and the display a while to show and to remove, so
+// the windows are as few as that allows.
+inline constexpr size_t kMaxShapeRuns = 32000;
 
 // The canvas cut into horizontal strips, one window each (screen rectangles,
 // top first): each strip holds at most `maxRuns` runs of shown pixels over its

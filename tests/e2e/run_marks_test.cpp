@@ -53,7 +53,7 @@ TEST_F(DefaultGridMarks, ShowWithTheBoxTakeNothingAndGoBeforeTheWindowIsEnabled)
 
     const milliseconds appeared = waitForMarks(marks, white, std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, white);
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
     std::printf("7 x 5 marks: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
     EXPECT_LE(gone, 100ms);
@@ -89,17 +89,26 @@ TEST_F(LargeGridMarks, AHundredByAHundredAreAllShownInTimeAndGoWithTheBox) {
 
     const milliseconds appeared = waitForMarks(marks, white, covered, 500ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, white);
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
     std::printf("100 x 100 marks: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
     EXPECT_LE(gone, 100ms);
 
+    // The box that ends the run opens over the middle of this grid, while the
+    // recorder is still taking the last thousands of clicks from its queue
+    // (it takes them more slowly than they come). Wine picks the window for a
+    // click only when it is taken from the queue: a click under the box then
+    // goes to the box, and as the box belongs to another program, nowhere.
+    // Above every window, the recorder gets each of its clicks whenever it
+    // gets round to it; nothing is left of the marks to be above it.
+    ASSERT_TRUE(SetWindowPos(target->window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
     const auto expected = expectedEvents(grid.first, 8, 8, 100, 100);
     const auto events = longRun(expected.size(), 60s);
-    ASSERT_EQ(events.size(), expected.size());
-    const auto differ = std::mismatch(events.begin(), events.end(), expected.begin());
-    EXPECT_TRUE(differ.first == events.end()) << "event " << (differ.first - events.begin()) << " is \""
-                                              << *differ.first << "\", not \"" << *differ.second << "\"";
+    const auto differ = std::mismatch(events.begin(), events.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(differ.first == events.end() && differ.second == expected.end())
+        << events.size() << " events logged of " << expected.size() << "; event " << (differ.first - events.begin())
+        << " is \"" << (differ.first == events.end() ? "missing" : *differ.first) << "\", not \""
+        << (differ.second == expected.end() ? "none" : *differ.second) << "\"";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> picture(const std::vector<uint32_t>& pixels, int32_t wi
 
 TEST(MarkDrawingTest, RingIsSevenPixelsAt96DpiAndGrowsWithTheDpi) {
     const std::vector<std::string> at96{
-        "..###..", ".#ooo#.", "#o###o#", "#o#.#o#", "#o###o#", ".#ooo#.", "..###..",
+        "#######", "#ooooo#", "#o###o#", "#o#.#o#", "#o###o#", "#ooooo#", "#######",
     };
     EXPECT_EQ(picture(markPixels(MarkKind::grid, 96), 7), at96);
 

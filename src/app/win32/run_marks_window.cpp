@@ -12,8 +12,14 @@
 // shown with, and are made once it is on the screen: under Wine with no window
 // manager, X stacks windows in the order they were made, whatever their
 // topmost flag says, so a box made after the marks would cover them. (Made
-// twice, many marks would take too long under Wine.) They go as that window
-// is destroyed, before a task-modal box enables the thread's windows again.
+// twice, many marks would take too long under Wine.) With no window manager,
+// Wine also raises the window with the focus above every other: when it is
+// focused, and again when it handles the display's report that the window is
+// shown, which for the box may come in while the marks are being made. So the
+// marks let Wine handle that report before they are made and once more after,
+// and then raise those of them over the box again; and again whenever a window
+// of this thread takes the focus. They go as that window is hidden or
+// destroyed, before a task-modal box enables the thread's windows again.
 
 #include <windows.h>
 
@@ -62,20 +68,25 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK onWindowEvent(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
     static void paint(HWND window, const Strip& strip);
     static void registerClass(HINSTANCE instance);
     static bool create(Strip& strip);
     bool isMark(HWND window) const;
+    void raiseOver(HWND window) const;
+    static void handleDisplayEvents();
     void apply(const RunMarks& marks);
     void stopTimer();
 
     std::optional<RunMarks> wanted_;   // what show() asked for last
     std::optional<RunMarks> applied_;  // what the windows show
-    UINT_PTR timer_ = 0;               // set while the windows wait to be made
+    UINT_PTR timer_ = 0;               // set while the windows wait to be made, and for one tick after
+    bool made_ = false;                // the windows were made on the timer's last tick
     DWORD waitingSince_ = 0;
-    HWND companion_ = nullptr;  // the window activated after the marks were asked for: they go with it
-    HHOOK hook_ = nullptr;      // sees this thread's windows activated and destroyed
+    HWND companion_ = nullptr;   // the window activated after the marks were asked for: they go with it
+    HHOOK hook_ = nullptr;       // sees this thread's windows activated and destroyed
+    HHOOK focusHook_ = nullptr;  // sees the focus come to a window of this thread
     std::vector<std::unique_ptr<Strip>> strips_;  // each window's data lives as long as the window
 };
 
@@ -111,6 +122,7 @@ bool RunMarksWindows::isMark(HWND window) const {
 void RunMarksWindows::show(const RunMarks& marks) {
     wanted_ = marks;
     if (hook_ == nullptr) hook_ = SetWindowsHookExW(WH_CBT, onWindowEvent, nullptr, GetCurrentThreadId());
+    if (focusHook_ == nullptr) focusHook_ = SetWindowsHookExW(WH_CALLWNDPROC, onMessage, nullptr, GetCurrentThreadId());
     if (applied_ && sameMarks(*applied_, marks)) {
         stopTimer();
         return;
@@ -125,19 +137,39 @@ void RunMarksWindows::show(const RunMarks& marks) {
 
 void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
     RunMarksWindows& self = runMarksWindows;
+    if (self.made_) {
+        // The tick after the marks were made: what the display reported while
+        // they were being made is handled now, and the box raised if it would be.
+        self.made_ = false;
+        self.stopTimer();
+        handleDisplayEvents();
+        self.raiseOver(self.companion_);
+        return;
+    }
     const bool companionShown = self.companion_ != nullptr && IsWindowVisible(self.companion_);
     // A companion that never shows holds them back no longer than ten times that.
     const DWORD waited = GetTickCount() - self.waitingSince_;
     const bool waitedEnough = waited >= (self.companion_ == nullptr ? kCompanionWaitMs : 10 * kCompanionWaitMs);
     if (!companionShown && !waitedEnough) return;
-    self.stopTimer();
-    if (self.wanted_) self.apply(*self.wanted_);
+    if (!self.wanted_) {
+        self.stopTimer();
+        return;
+    }
+    handleDisplayEvents();
+    self.apply(*self.wanted_);
+    self.made_ = self.companion_ != nullptr;
+    if (!self.made_) self.stopTimer();
 }
 
 void RunMarksWindows::stopTimer() {
     if (timer_ != 0) KillTimer(nullptr, timer_);
     timer_ = 0;
+    made_ = false;
 }
+
+// Under Wine, asking for the queue's state handles whatever the display has
+// reported; elsewhere it only asks.
+void RunMarksWindows::handleDisplayEvents() { GetQueueStatus(QS_ALLINPUT); }
 
 void RunMarksWindows::apply(const RunMarks& marks) {
     const MarkCanvas canvas = drawMarks(marks, monitorDpis());
@@ -181,7 +213,9 @@ void RunMarksWindows::apply(const RunMarks& marks) {
 
 void RunMarksWindows::hide() {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    if (focusHook_ != nullptr) UnhookWindowsHookEx(focusHook_);
     hook_ = nullptr;
+    focusHook_ = nullptr;
     companion_ = nullptr;
     stopTimer();
     wanted_.reset();
@@ -202,6 +236,32 @@ LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM 
         self.hide();
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK RunMarksWindows::onMessage(int code, WPARAM wParam, LPARAM lParam) {
+    RunMarksWindows& self = runMarksWindows;
+    // WM_SETFOCUS comes once the system has moved the focus, and raised the window under Wine.
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_SETFOCUS && !self.isMark(message->hwnd)) {
+        self.raiseOver(GetAncestor(message->hwnd, GA_ROOT));
+    } else if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGING && message->hwnd == self.companion_ &&
+               (reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_HIDEWINDOW) != 0) {
+        self.hide();  // a dialog box is hidden as it is dismissed, a while before it is destroyed
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The marks that `window` overlaps, each to the top in the order made. Only
+// those: restacking a window of many shape rectangles costs Wine a while.
+void RunMarksWindows::raiseOver(HWND window) const {
+    RECT over{};
+    if (window == nullptr || !GetWindowRect(window, &over)) return;
+    for (const std::unique_ptr<Strip>& strip : strips_) {
+        const RECT& a = strip->area;
+        if (a.right <= over.left || over.right <= a.left || a.bottom <= over.top || over.bottom <= a.top) continue;
+        SetWindowPos(strip->window, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
 }
 
 void RunMarksWindows::paint(HWND window, const Strip& strip) {

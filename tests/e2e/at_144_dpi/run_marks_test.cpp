@@ -34,7 +34,7 @@ TEST_F(RunMarksAt144Dpi, TheDefaultGridIsMarkedLargerAndGoesWithTheBox) {
 
     const milliseconds appeared = waitForMarks(marks, white, std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, white);
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
     std::printf("7 x 5 marks at 144 DPI: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
     EXPECT_LE(gone, 100ms);

@@ -120,6 +120,59 @@ std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& whit
     return faults;
 }
 
+namespace {
+
+// The rows through the client origin's mark and the highest and lowest grid
+// marks, each with the colour of its mark's body. The windows that show the
+// marks are made top first, and go in that order: the lowest mark is in the
+// last of them.
+struct ProbeRow {
+    POINT centre;
+    COLORREF body;
+    Shot row;
+};
+
+std::vector<ProbeRow> probeRows(const ExpectedMarks& marks) {
+    const int r = marks.reach;
+    const auto higher = [](POINT a, POINT b) { return a.y < b.y; };
+    const auto [top, bottom] = std::minmax_element(marks.grid.begin(), marks.grid.end(), higher);
+    std::vector<ProbeRow> rows;
+    for (const auto& [c, body] : {std::pair{marks.origin, kOriginMark}, {*top, kGridMark}, {*bottom, kGridMark}}) {
+        rows.push_back({c, body, Shot({c.x - r, c.y, c.x + r + 1, c.y + 1})});
+    }
+    return rows;
+}
+
+}  // namespace
+
+bool probeMarks(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt) {
+    const std::vector<ProbeRow> rows = probeRows(marks);
+    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    const int r = marks.reach;
+    return std::all_of(rows.begin(), rows.end(), [&](const ProbeRow& p) {
+        for (int d = 1; d <= r; ++d) {
+            const COLORREF want = d == 1 || d == r ? kMarkEdge : p.body;
+            if (p.row.at({p.centre.x - d, p.centre.y}) != want || p.row.at({p.centre.x + d, p.centre.y}) != want) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool probeMarksGone(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt) {
+    const std::vector<ProbeRow> rows = probeRows(marks);
+    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    const int r = marks.reach;
+    return std::none_of(rows.begin(), rows.end(), [&](const ProbeRow& p) {
+        for (int d = -r; d <= r; ++d) {
+            const COLORREF seen = p.row.at({p.centre.x + d, p.centre.y});
+            if (seen == kGridMark || seen == kOriginMark) return true;
+        }
+        return false;
+    });
+}
+
 bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt) {
     // Straight into memory the program can read, and the time taken as soon as
     // the screen has been copied: the copy is the moment the screen was seen.
@@ -174,11 +227,15 @@ std::optional<MessageBoxView> RunMarkSteps::openCaptureBox(const Grid& grid) {
 
 milliseconds RunMarkSteps::waitForMarks(const ExpectedMarks& marks, const RECT& white,
                                         const std::optional<RECT>& covered, milliseconds limit) {
-    std::vector<std::string> faults;
-    const auto left = std::chrono::duration_cast<milliseconds>(boxSeen + limit - std::chrono::steady_clock::now());
-    waitUntil([&] { return (faults = markFaults(marks, white, covered)).empty(); }, std::max(left, 0ms));
-    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - boxSeen);
-    for (const std::string& f : faults) ADD_FAILURE() << f;
+    auto seenAt = std::chrono::steady_clock::now();
+    const auto left = std::chrono::duration_cast<milliseconds>(boxSeen + limit - seenAt);
+    const bool shown = waitUntil([&] { return probeMarks(marks, &seenAt); }, std::max(left, 0ms));
+    const auto took = std::chrono::duration_cast<milliseconds>(seenAt - boxSeen);
+    EXPECT_TRUE(shown && took <= limit) << "the highest and lowest marks were not on the screen within "
+                                        << limit.count() << " ms of the box";
+    // The windows go on the screen one after the other, so with the last one
+    // there, every mark is: one look at the whole screen must find them all.
+    for (const std::string& f : markFaults(marks, white, covered)) ADD_FAILURE() << f;
     return took;
 }
 
@@ -224,32 +281,35 @@ std::vector<std::string> RunMarkSteps::longRun(size_t expectedEventCount, millis
     return {events.begin() + static_cast<std::ptrdiff_t>(before), events.end()};
 }
 
-milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, const RECT& area) {
+milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, const ExpectedMarks& marks,
+                                                   const RECT& area) {
     const std::vector<HWND> windows = markWindows(app.process().id());
     const auto dismissed = std::chrono::steady_clock::now();
     dismissMessageBox(box.window);
     // Enabled first, then the mark windows: any still there were there once
-    // the window could take input.
+    // the window could take input. Meanwhile the probe looks for the marks'
+    // end on the screen, which may come first.
     bool enabled = false, marksWhenEnabled = false;
+    std::optional<std::chrono::steady_clock::time_point> goneAt;
     waitUntil(
         [&] {
-            enabled = IsWindowEnabled(app.window()) != FALSE;
-            if (enabled) {
+            if (!enabled && IsWindowEnabled(app.window()) != FALSE) {
+                enabled = true;
                 marksWhenEnabled =
                     std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindow(w) != FALSE; });
             }
-            return enabled;
+            auto seenAt = std::chrono::steady_clock::now();
+            if (!goneAt && probeMarksGone(marks, &seenAt)) goneAt = seenAt;
+            return enabled && goneAt.has_value();
         },
         kPromptly);
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(marksWhenEnabled) << "the marks outlived the disabled window";
-    std::printf("mark windows gone %lld ms after the dismissal\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - dismissed).count()));
-    auto seenAt = std::chrono::steady_clock::now();
-    waitUntil([&] { return !anyMarkColour(area, &seenAt); }, kPromptly);
-    const auto took = std::chrono::duration_cast<milliseconds>(seenAt - dismissed);
-    EXPECT_FALSE(anyMarkColour(area)) << "marks still on the screen";
+    EXPECT_TRUE(goneAt.has_value()) << "the probed marks are still on the screen";
+    const auto end = goneAt.value_or(std::chrono::steady_clock::now());
+    const auto took = std::chrono::duration_cast<milliseconds>(end - dismissed);
+    // The windows go one after the other, the last one's marks last: none may be left.
+    EXPECT_TRUE(waitUntil([&] { return !anyMarkColour(area); }, kPromptly)) << "marks still on the screen";
     EXPECT_TRUE(markWindows(app.process().id()).empty());
     return took;
 }

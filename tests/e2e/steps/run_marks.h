@@ -39,6 +39,13 @@ ExpectedMarks marksOf(const ClickRecorder& target, const Grid& grid, int reach);
 // under the marks). At most a few descriptions; none when all is right.
 std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& white,
                                     const std::optional<RECT>& covered = std::nullopt);
+// Whether the screen shows the client origin's mark and the highest and the
+// lowest grid marks: their edges and body along the row through each point. A look
+// at three short rows, cheap enough to time the marks' appearance by; `seenAt`,
+// if given, is set to when the last of them was read.
+bool probeMarks(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt = nullptr);
+// Whether the screen shows no mark colour on the rows probeMarks looks at.
+bool probeMarksGone(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt = nullptr);
 // Whether any pixel of `area` has a mark's colour; `seenAt`, if given, is set
 // to when the screen was read.
 bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt = nullptr);
@@ -55,8 +62,11 @@ protected:
     // seen), and then moves the pointer back to rest.
     std::optional<MessageBoxView> openCaptureBox(const Grid& grid);
 
-    // Waits until the screen shows the marks; returns how long after the box
-    // was seen it did, or fails with what was wrong when `limit` runs out.
+    // Waits until the screen shows the highest and lowest marks (probeMarks), and
+    // fails unless that was within `limit` of the box being seen; then checks
+    // every mark and the white between them (markFaults). Returns how long
+    // after the box was seen the probe found the marks, so that the check of
+    // the whole screen, which takes a while itself, is not counted.
     milliseconds waitForMarks(const ExpectedMarks& marks, const RECT& white, const std::optional<RECT>& covered,
                               milliseconds limit);
 
@@ -64,10 +74,11 @@ protected:
     // pixels), no activation, and are above every window, the box included.
     void expectMarksTakeNothing(const ExpectedMarks& marks, const MessageBoxView& box) const;
 
-    // Dismisses the box and returns how long until no mark colour was left in
-    // `area`; checks that the marks' windows were gone before Vostrel's window
-    // was enabled again.
-    milliseconds dismissAndWaitUntilGone(const MessageBoxView& box, const RECT& area);
+    // Dismisses the box and returns how long until the probe's marks were
+    // gone from the screen (probeMarksGone); checks that the marks' windows
+    // were gone before Vostrel's window was enabled again, and that no mark
+    // colour is left in `area` after.
+    milliseconds dismissAndWaitUntilGone(const MessageBoxView& box, const ExpectedMarks& marks, const RECT& area);
 
     // A run of many clicks started by a click on 点击, with `limit` for its
     // box and for the target to log them; returns the events it logged.

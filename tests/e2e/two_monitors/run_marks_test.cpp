@@ -42,7 +42,7 @@ TEST_F(RunMarksOnTwoMonitors, AGridOnTheLeftMonitorIsMarkedThereAndClickedExactl
 
     const milliseconds appeared = waitForMarks(marks, client(), std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, client());
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, client());
     std::printf("7 x 5 marks on the left monitor: complete %lld ms after the box was seen, gone %lld ms after its "
                 "dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
@@ -72,7 +72,7 @@ TEST_F(RunMarksOnTwoMonitors, PointsInTheCornerNoMonitorShowsGetNoMarkAndAreCoun
     waitForMarks(marks, client(), std::nullopt, 100ms);
     // Nothing drawn in the corner either: the screen shows no mark colour there.
     EXPECT_FALSE(anyMarkColour({0, -300, 400, 0}));
-    dismissAndWaitUntilGone(*box, client());
+    dismissAndWaitUntilGone(*box, marks, client());
 }
 
 }  // namespace
