@@ -100,7 +100,7 @@ TEST_F(LargeGridMarks, AHundredByAHundredAreAllShownInTimeAndGoWithTheBox) {
     // click only when it is taken from the queue: a click under the box then
     // goes to the box, and as the box belongs to another program, nowhere.
     // Above every window, the recorder gets each of its clicks whenever it
-    // gets round to it; nothing is left of the marks to be above it.
+    // gets round to it. The marks, which would be above it, are gone by now.
     ASSERT_TRUE(SetWindowPos(target->window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
     const auto expected = expectedEvents(grid.first, 8, 8, 100, 100);
     const auto events = longRun(expected.size(), 60s);
