@@ -124,30 +124,23 @@ TEST_F(ClickTest, RunOfOneByOneClicksTheClientOriginAndTheCapturedOrigin) {
     os.calls.clear();
     clickGrid();  // nothing but the clicks: no allocation, no messages, no waiting
     const std::string home = "; (1000,700) move|absolute|virtualdesk";
-    EXPECT_EQ(os.calls, (std::vector<std::string>{
-                            // Whether the target takes clicks at all, before the first.
-                            "windowProcessId 0x30 -> 200",
-                            "processIntegrityLevel 200",
-                            "topLevelMinimized 0x30 -> no",
-                            "registerEscapeHotkey 0x10 -> yes",
-                            "mouseButtonsSwapped",
-                            "getCursorPos -> (1000,700)",
-                            "virtualDesktop",
-                            "monitorRects",
-                            "escapeKeyDown -> no",
-                            "hotkeyMessageWaiting -> no",
-                            "clientToScreen 0x30 (0,0) -> (200,300)",
-                            "sendMouseInput (200,300) move|absolute|virtualdesk|leftdown|leftup" + home,
-                            "escapeKeyDown -> no",
-                            "hotkeyMessageWaiting -> no",
-                            "clientToScreen 0x30 (0,0) -> (200,300)",
-                            "sendMouseInput (215,325) move|absolute|virtualdesk|leftdown|leftup" + home,
-                            "setCursorPos (1000,700)",
-                            // Esc given back before the box, and the presses it brought removed.
-                            "unregisterEscapeHotkey 0x10",
-                            "discardHotkeyMessages",
-                            "messageBox 信息： information: 抢班完成",
-                        }));
+    std::vector<std::string> expected = runPreamble();
+    expected.insert(expected.end(), {
+                                        "escapeKeyDown -> no",
+                                        "hotkeyMessageWaiting -> no",
+                                        "clientToScreen 0x30 (0,0) -> (200,300)",
+                                        "sendMouseInput (200,300) move|absolute|virtualdesk|leftdown|leftup" + home,
+                                        "escapeKeyDown -> no",
+                                        "hotkeyMessageWaiting -> no",
+                                        "clientToScreen 0x30 (0,0) -> (200,300)",
+                                        "sendMouseInput (215,325) move|absolute|virtualdesk|leftdown|leftup" + home,
+                                        "setCursorPos (1000,700)",
+                                        // Esc given back before the box, and the presses it brought removed.
+                                        "unregisterEscapeHotkey 0x10",
+                                        "discardHotkeyMessages",
+                                        "messageBox 信息： information: 抢班完成",
+                                    });
+    EXPECT_EQ(os.calls, expected);
 }
 
 TEST_F(ClickTest, RunBeforeAnyCaptureClicksTheScreenOriginOnce) {

@@ -36,22 +36,15 @@ TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
     // the window.
     // The hotkey stays registered until the key is up: a repeat after it is
     // given back would reach the target.
-    std::vector<std::string> expected{
-        "windowProcessId 0x30 -> 200",
-        "processIntegrityLevel 200",
-        "topLevelMinimized 0x30 -> no",
-        "registerEscapeHotkey 0x10 -> yes",
-        "mouseButtonsSwapped",
-        "getCursorPos -> (1000,700)",
-        "virtualDesktop",
-        "monitorRects",
-        "escapeKeyDown -> yes",
-        "setCursorPos (1000,700)",
-        "escapeKeyDown -> yes",
-        "sleep 10",
-        "escapeKeyDown -> yes",
-        "sleep 10",
-    };
+    std::vector<std::string> expected = runPreamble();
+    expected.insert(expected.end(), {
+                                        "escapeKeyDown -> yes",
+                                        "setCursorPos (1000,700)",
+                                        "escapeKeyDown -> yes",
+                                        "sleep 10",
+                                        "escapeKeyDown -> yes",
+                                        "sleep 10",
+                                    });
     for (int up = 1; up <= 10; ++up) {
         expected.push_back("escapeKeyDown -> no");
         if (up < 10) expected.push_back("sleep 10");
