@@ -52,7 +52,7 @@ private:
 RunPreview previewRun(int32_t routine) {
     const std::vector<RECT> monitors = platform::monitorRects();
     const HWND target = gridState.targetWindow;
-    const POINT base = target != nullptr ? clientOrigin(target) : POINT{0, 0};
+    const POINT base = offsetOrigin(target);
     SeenPixels seen(monitors);
     RunPreview preview;
     bool first = true;  // the run's first point is the client origin

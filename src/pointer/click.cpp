@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kAbsoluteMove = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
 
 POINT screenPoint(HWND window, int32_t x, int32_t y) {
-    const POINT base = window != nullptr ? clientOrigin(window) : POINT{0, 0};
+    const POINT base = offsetOrigin(window);
     return {wrappingAdd(base.x, x), wrappingAdd(base.y, y)};
 }
 

@@ -13,8 +13,10 @@ POINT clientOrigin(HWND window) {
     return origin;
 }
 
+POINT offsetOrigin(HWND window) { return window != nullptr ? clientOrigin(window) : POINT{0, 0}; }
+
 POINT cursorRelativeTo(HWND window) {
-    const POINT base = window != nullptr ? clientOrigin(window) : POINT{0, 0};
+    const POINT base = offsetOrigin(window);
     const POINT p = cursorPosition();
     return {wrappingSub(p.x, base.x), wrappingSub(p.y, base.y)};
 }

@@ -9,6 +9,9 @@ POINT cursorPosition();
 HWND windowUnderCursor();
 // Screen position of the client area's top-left corner of `window` (not 0).
 POINT clientOrigin(HWND window);
+// Where offsets relative to `window` start on the screen: its client origin,
+// or the screen's own origin when `window` is 0.
+POINT offsetOrigin(HWND window);
 // Pointer position relative to the client origin of `window`; the screen
 // position when `window` is 0. The pointer is read after the client origin.
 POINT cursorRelativeTo(HWND window);
