@@ -67,6 +67,21 @@ protected:
         waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
         return dialog;
     }
+
+    // The run the target logged: exactly `expected`, its first click
+    // arriving (`arrival`, system time) no earlier than the set time and a
+    // few milliseconds after it at most: the target is another process,
+    // which the system schedules when it will, on a machine that may be busy.
+    void expectRunOnTime(const SetTime& at, const std::vector<std::string>& expected, int64_t& arrival) const {
+        const auto logged = target->waitForLog(0, expected.size(), kPromptly);
+        ASSERT_FALSE(logged.empty());
+        ASSERT_TRUE(logged.front().stamp.has_value());
+        arrival = systemTimeOfCounter(*logged.front().stamp);
+        EXPECT_GE(arrival, at.due) << "the first click came " << (at.due - arrival) / 10 << " us early";
+        EXPECT_LE(arrival - at.due, kLateAtMost * kUnitsPerMs)
+            << "the first click came " << (arrival - at.due) / 10 << " us late";
+        EXPECT_EQ(textsOf(logged), expected);
+    }
 };
 
 TEST(TimedStartBeforeCapture, CtrlTSaysToCaptureFirst) {
@@ -158,17 +173,9 @@ TEST_F(TimedStart, StartsTheRunAtTheSetTime) {
     const auto box = app.waitForMessageBox(kAhead + kPromptly);
     ASSERT_TRUE(box.has_value());
     EXPECT_FALSE(IsWindowVisible(dialog)) << "the dialog goes before the run";
-    const auto logged = target->waitForLog(0, expected.size(), kPromptly);
-    ASSERT_FALSE(logged.empty());
-    ASSERT_TRUE(logged.front().stamp.has_value());
-    const int64_t arrival = systemTimeOfCounter(*logged.front().stamp);
-    EXPECT_GE(arrival, at.due) << "the first click came " << (at.due - arrival) / 10 << " us early";
-    // A few milliseconds: the target is another process, which the system
-    // schedules when it will, on a machine that may be busy.
-    EXPECT_LE(arrival - at.due, kLateAtMost * kUnitsPerMs)
-        << "the first click came " << (arrival - at.due) / 10 << " us late";
-
-    EXPECT_EQ(textsOf(logged), expected);
+    int64_t arrival = 0;
+    expectRunOnTime(at, expected, arrival);
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(box->caption, "信息：");
     const std::string head = "抢班完成\r\n\r\n定时 " + at.text + "，第一次点击 ";
@@ -197,14 +204,9 @@ TEST_F(TimedStart, StartsOnTimeWhileTheDialogsMenuIsOpen) {
 
     const auto box = app.waitForMessageBox(kAhead + kPromptly);
     ASSERT_TRUE(box.has_value());
-    const auto logged = target->waitForLog(0, expected.size(), kPromptly);
-    ASSERT_FALSE(logged.empty());
-    ASSERT_TRUE(logged.front().stamp.has_value());
-    const int64_t arrival = systemTimeOfCounter(*logged.front().stamp);
-    EXPECT_GE(arrival, at.due);
-    EXPECT_LE(arrival - at.due, kLateAtMost * kUnitsPerMs)
-        << "the first click came " << (arrival - at.due) / 10 << " us late";
-    EXPECT_EQ(textsOf(logged), expected);
+    int64_t arrival = 0;
+    expectRunOnTime(at, expected, arrival);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(findWindow(app.process().id(), L"#32768", nullptr), nullptr) << "the menu is still open";
     dismissMessageBox(box->window);
     waitUntilEnabled();

@@ -152,12 +152,7 @@ TEST_F(CaptureTest, PointsOffEveryMonitorAreCountedAtTheEndOfTheBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::reset();
-        gridState = GridState{};
-        initGridState();
-        fake::addWindow(0x40, {100, 200});
-        os.windowAtPoint = target;
-        os.pointer = {110, 220};
+        SetUp();  // each case from the fixture's fresh desktop
         os.monitors = c.monitors;
         if (c.higherRights) {
             os.processes[os.ownProcessId] = {Reading::read, kMedium};
@@ -197,11 +192,7 @@ TEST_F(CaptureTest, WarnsWhenTheTargetRunsWithHigherRights) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::reset();
-        gridState = GridState{};
-        initGridState();
-        os.pointer = {110, 220};
-        fake::addWindow(0x40, {100, 200}, fake::kOtherProcess);
+        SetUp();  // each case from the fixture's fresh desktop
         fake::addWindow(0x41, {100, 200}, os.ownProcessId);
         fake::addWindow(reinterpret_cast<uintptr_t>(desktop), {0, 0}, 4);
         os.windowAtPoint = c.window;
@@ -259,12 +250,7 @@ TEST_F(CaptureTest, BadCountsAreFatalAfterTheOriginIsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fake::reset();
-        gridState = GridState{};
-        initGridState();
-        fake::addWindow(0x40, {100, 200});
-        os.windowAtPoint = target;
-        os.pointer = {110, 220};
+        SetUp();  // each case from the fixture's fresh desktop
         setFields("150", "33", c.xCount, c.yCount);
 
         EXPECT_EQ(exitStatusOf(captureOrigin), -1);
