@@ -8,6 +8,7 @@
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/input.h"
+#include "support/poll.h"
 #include "support/screen.h"
 
 namespace e2e {
@@ -92,8 +93,13 @@ void expectDialogTextsInsideTheirBoxes(HWND dialog) {
         const HWND label = dialogControl(dialog, id);
         SCOPED_TRACE(windowText(label));
         const RECT box = windowRect(label);
-        // The clock's line changes ten times a second: one look, not a settled one.
-        const std::optional<RECT> text = id == 现在行 ? darkPixelBounds(box) : settledDarkPixelBounds(box);
+        // The clock's line is redrawn ten times a second, so it never settles,
+        // and a look may fall between its erase and its new text: take the
+        // first look that finds the text.
+        const std::optional<RECT> text =
+            id == 现在行 ? waitForValue([&] { return darkPixelBounds(box); },
+                                        [](const std::optional<RECT>& bounds) { return bounds.has_value(); }, kPromptly)
+                         : settledDarkPixelBounds(box);
         ASSERT_TRUE(text.has_value()) << "no text drawn";
         EXPECT_GE(text->left, box.left);
         EXPECT_LT(text->right, box.right);
