@@ -263,7 +263,7 @@ struct TimedRun {
     const std::vector<POINT>* points = nullptr;
     bool done = false;
     int64_t waitEnded = 0;              // system time when the spin saw the set time
-    std::optional<int64_t> firstClick;  // system time right after the first injection
+    std::optional<int64_t> firstClick;  // system time right after the first click's injection
     int64_t pairTime = 0;               // the system time and the performance counter read together after the run
     long long pairCounter = 0;
 };
@@ -284,10 +284,11 @@ void startAtItsTime(TimedRun& start) {
     const std::optional<PreciseClock> clock = waitUntilDue(start.due);
     if (!clock) return;
     start.waitEnded = clock->now();
+    run.stampFirstClick(*clock);
     for (const POINT& p : *start.points) {
         if (!run.click(start.target, p.x, p.y)) break;
-        if (!start.firstClick) start.firstClick = clock->now();
     }
+    start.firstClick = run.firstClickTime();
     run.finish();
     start.pairTime = platform::systemTime();
     start.pairCounter = counterNow();

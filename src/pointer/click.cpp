@@ -56,8 +56,20 @@ bool ClickRun::click(HWND window, int32_t x, int32_t y) {
         absoluteInput(desktop_, at, buttonFlags_),
         absoluteInput(desktop_, home_, 0),
     };
-    const size_t inserted = platform::sendMouseInput(inputs, 2);
-    if (inserted >= 1 && clicksMade_ == 0 && stampClock_ != nullptr) firstClickTime_ = stampClock_->now();
+    size_t inserted = 0;
+    if (clicksMade_ == 0 && stampClock_ != nullptr) {
+        // A timed run's first click goes in on its own and is timed before
+        // its move back: under Wine every input that moves the pointer waits
+        // for its warp of the X pointer, so a time read after both would add
+        // the move back's warp, often a millisecond, to when the click went in.
+        inserted = platform::sendMouseInput(inputs, 1);
+        if (inserted == 1) {
+            firstClickTime_ = stampClock_->now();
+            inserted += platform::sendMouseInput(inputs + 1, 1);
+        }
+    } else {
+        inserted = platform::sendMouseInput(inputs, 2);
+    }
     // The press and release travel in the first input: once it is in, the
     // click is made, even if its move back was refused.
     if (inserted >= 1) ++clicksMade_;

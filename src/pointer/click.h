@@ -2,8 +2,9 @@
 // Synthetic left clicks at points given relative to a window's client area,
 // made as one run.
 //
-// Each click travels as one SendInput call whose inputs carry their screen
-// positions: the press and release at the point, then the move back. Injected
+// Each click travels as one SendInput call (a timed run's first as two, see
+// stampFirstClick) whose inputs carry their screen positions: the press and
+// release at the point, then the move back. Injected
 // input is queued and handled later by the system, so a click that only moved
 // the pointer and pressed "wherever the pointer is" would race its own move
 // back; with the positions in the input, nothing can overtake the click.
@@ -50,7 +51,8 @@ public:
     void finish() const;
 
     // Reads `clock` right after the first click's injection: when a timed
-    // run's first click went in. The clock must outlive the run.
+    // run's first click went in. That click's move back then follows in an
+    // injection of its own. The clock must outlive the run.
     void stampFirstClick(const PreciseClock& clock) { stampClock_ = &clock; }
     std::optional<int64_t> firstClickTime() const { return firstClickTime_; }
 

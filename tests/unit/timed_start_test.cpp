@@ -108,6 +108,48 @@ TEST_F(TimedStartTest, RunsTheGridAtTheSetTimeAndNotBefore) {
     }
 }
 
+// Under Wine each input that moves the pointer takes as long as its warp of
+// the X pointer. The first click goes in on its own, and its time is read
+// before its move back: with a time read after both, the box would say .004.
+// A refused move back still leaves that click counted.
+TEST_F(TimedStartTest, TheFirstClicksTimeIsReadBeforeItsMoveBack) {
+    struct Case {
+        const char* name;
+        std::optional<size_t> refusedFromBatch;  // counting from the first click's
+        std::vector<size_t> batchSizes;          // from the first click's on
+        int64_t clicksMade;
+    };
+    const Case cases[] = {
+        {"all inserted", std::nullopt, {1, 1, 2, 2, 2, 2}, 5},
+        {"the first click refused", 0, {1}, 0},
+        {"its move back refused", 1, {1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        os.onSendInput = [&] { os.now += 2 * kMs; };
+        size_t firstClickBatch = 0;
+        startAt("15:00", [&](TimedStart&) {
+            firstClickBatch = os.inputBatches.size() + 1;  // after the warm-up at the hand-over
+            if (c.refusedFromBatch) os.refuseFromInjection = firstClickBatch + *c.refusedFromBatch + 1;
+            fake::fireAlarm();
+        });
+        std::vector<size_t> sizes;
+        for (size_t i = firstClickBatch; i < os.inputBatches.size(); ++i) sizes.push_back(os.inputBatches[i].size());
+        EXPECT_EQ(sizes, c.batchSizes);
+        ASSERT_EQ(os.boxes.size(), 1u);
+        if (c.clicksMade == 5) {
+            EXPECT_EQ(os.boxes[0].text, "抢班完成\r\n\r\n定时 15:00:00.000，第一次点击 15:00:00.002");
+            EXPECT_EQ(fake::pressesRelativeTo(kTargetOrigin),
+                      (std::vector<POINT>{{0, 0}, {10, 5}, {10, 6}, {20, 5}, {20, 6}}));
+        } else {
+            EXPECT_EQ(os.boxes[0].text.substr(0, os.boxes[0].text.find("\r\n")),
+                      "系统拒绝了模拟点击，已停止：点击了 " + std::to_string(c.clicksMade) + " 次，共 5 次。");
+        }
+        EXPECT_EQ(os.pointer, kHome);
+    }
+}
+
 TEST_F(TimedStartTest, ATimeAlreadyPastTodayIsTomorrows) {
     startAt(" 14:58:30 ", [&](TimedStart& start) {
         EXPECT_EQ(start.setTime(), k1500 - 90 * kSecond + 24 * 3600 * kSecond);
