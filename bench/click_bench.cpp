@@ -56,6 +56,7 @@ struct Grid {
 };
 constexpr Grid kDefaultGrid{"7x5", 7, 5, 150, 33};
 constexpr Grid kLongGrid{"100x100", 100, 100, 10, 5};
+constexpr e2e::ClickRecorder::Placement kRecorderPlacement{100, 100, 1100, 600};
 constexpr POINT kFirstPoint{10, 20};  // client offsets of the first grid point
 constexpr POINT kHome{40, 40};        // bare desktop: where the pointer rests between clicks
 
@@ -425,20 +426,9 @@ void printRatios(const std::vector<Row>& rows, const Options& options) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::optional<Options> options = parseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr,
-                     "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]\n");
-        return 2;
-    }
-    const bool haveXdotool =
-        !options->xdotool.empty() && GetFileAttributesW(options->xdotool.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (!options->xdotool.empty() && !haveXdotool) std::printf("xdotool not found: no xdotool row\n");
-
-    ClickRecorder recorder({100, 100, 1100, 600}, {.timestamps = true});
+// The click runs' table and ratios, every row on one recorder.
+void clickRuns(const Options& options, bool haveXdotool) {
+    ClickRecorder recorder(kRecorderPlacement, {.timestamps = true});
     std::optional<e2e::Process> xdotool;  // the last run's
     auto bare = [](Composition c) {
         return [c](HWND target, const std::vector<POINT>& points) { bareLoop(target, points, c); };
@@ -456,17 +446,17 @@ int main(int argc, char** argv) {
     if (haveXdotool) {
         rows.push_back({"xdotool --delay 0", &kDefaultGrid,
                         [&](HWND target, const std::vector<POINT>& points) {
-                            xdotoolRun(xdotool, options->xdotool, target, points);
+                            xdotoolRun(xdotool, options.xdotool, target, points);
                         },
                         true, false});
     }
-    for (int r = 0; r < options->runs; ++r) {
+    for (int r = 0; r < options.runs; ++r) {
         for (Row& row : rows) measureRun(row, recorder);
     }
-    if (options->longRuns > 0) {
+    if (options.longRuns > 0) {
         rows.push_back({kProgram, &kLongGrid, programPath});
         rows.push_back({kBare, &kLongGrid, bare({})});
-        for (int r = 0; r < options->longRuns; ++r) {
+        for (int r = 0; r < options.longRuns; ++r) {
             for (Row& row : rows) {
                 if (row.grid == &kLongGrid) measureRun(row, recorder);
             }
@@ -475,7 +465,29 @@ int main(int argc, char** argv) {
 
     std::printf("click runs on the click recorder: the client origin and every grid point; medians per click\n");
     printTable(rows);
-    printRatios(rows, *options);
-    if (options->timedStarts > 0) timedStarts(options->timedStarts, recorder);
+    printRatios(rows, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]\n");
+        return 2;
+    }
+    const bool haveXdotool =
+        !options->xdotool.empty() && GetFileAttributesW(options->xdotool.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!options->xdotool.empty() && !haveXdotool) std::printf("xdotool not found: no xdotool row\n");
+
+    clickRuns(*options, haveXdotool);
+    // The timed starts on a recorder of their own: after the long runs the
+    // first holds ten thousand marks, and its work on each click, which
+    // competes with the click's own for the machine, would be timed too.
+    if (options->timedStarts > 0) {
+        const ClickRecorder recorder(kRecorderPlacement, {.timestamps = true});
+        timedStarts(options->timedStarts, recorder);
+    }
     return 0;
 }
