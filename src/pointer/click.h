@@ -4,10 +4,10 @@
 //
 // Each click travels as one SendInput call (a timed run's first as two, see
 // stampFirstClick) whose inputs carry their screen positions: the press and
-// release at the point, then the move back. Injected
-// input is queued and handled later by the system, so a click that only moved
-// the pointer and pressed "wherever the pointer is" would race its own move
-// back; with the positions in the input, nothing can overtake the click.
+// release at the point, then the move back. Injected input is queued and
+// handled later by the system, so a click that only moved the pointer and
+// pressed "wherever the pointer is" would race its own move back; with the
+// positions in the input, nothing can overtake the click.
 
 #include <cstdint>
 #include <optional>
