@@ -63,6 +63,13 @@ ClickRecorder::~ClickRecorder() {
 
 POINT ClickRecorder::clientOrigin() const { return e2e::clientOrigin(window_); }
 
+RECT ClickRecorder::clientArea() const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const POINT o = clientOrigin();
+    return {o.x, o.y, o.x + client.right, o.y + client.bottom};
+}
+
 POINT ClickRecorder::onScreen(POINT client) const { return e2e::onScreen(window_, client); }
 
 uint64_t ClickRecorder::logSize() const {

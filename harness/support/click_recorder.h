@@ -37,6 +37,7 @@ public:
     HWND window() const { return window_; }
     HWND child() const { return child_; }
     POINT clientOrigin() const;  // screen position of the client area's top-left pixel
+    RECT clientArea() const;     // the client area on the screen, where the window is now
     // The screen point of client point `client`, where the window is now.
     POINT onScreen(POINT client) const;
 

@@ -27,11 +27,6 @@ constexpr ClickRecorder::Placement kWideTarget{40, 40, 1000, 220};
 constexpr ClickRecorder::Placement kLargeTarget{0, 0, 830, 830};
 constexpr POINT kRestingPoint{1100, 950};
 
-RECT clientRect(const ClickRecorder& target, const ClickRecorder::Placement& placement) {
-    const POINT o = target.clientOrigin();
-    return {o.x, o.y, o.x + placement.width, o.y + placement.height};
-}
-
 std::optional<RECT> overlap(const RECT& a, const RECT& b) {
     RECT both{};
     if (!IntersectRect(&both, &a, &b)) return std::nullopt;
@@ -49,7 +44,7 @@ TEST_F(DefaultGridMarks, ShowWithTheBoxTakeNothingAndGoBeforeTheWindowIsEnabled)
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, "已经取到坐标") << "every point is on the screen";
     const ExpectedMarks marks = marksOf(*target, grid, kReach);
-    const RECT white = clientRect(*target, kWideTarget);
+    const RECT white = target->clientArea();
 
     const milliseconds appeared = waitForMarks(marks, white, std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);
@@ -81,7 +76,7 @@ TEST_F(LargeGridMarks, AHundredByAHundredAreAllShownInTimeAndGoWithTheBox) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, "已经取到坐标");
     const ExpectedMarks marks = marksOf(*target, grid, kReach);
-    const RECT white = clientRect(*target, kLargeTarget);
+    const RECT white = target->clientArea();
     // The box opens in the middle of the screen, on the grid: the rings stay
     // above it, while its own pixels show between them.
     const std::optional<RECT> covered = overlap(white, windowRect(box->window));

@@ -223,13 +223,9 @@ TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {
     constexpr int kReach = 3;  // a ring at 96 DPI
     const Grid grid{{30, 40}, "100", "33", "2", "3"};
     capture(grid);
-    const auto whiteOf = [&] {
-        const POINT o = target->clientOrigin();
-        return RECT{o.x, o.y, o.x + kTarget.width, o.y + kTarget.height};
-    };
     const HWND dialog = startAt(setTimeAhead(30s));
     ASSERT_NE(dialog, nullptr);
-    const auto faultsNow = [&] { return markFaults(marksOf(*target, grid, kReach), whiteOf()); };
+    const auto faultsNow = [&] { return markFaults(marksOf(*target, grid, kReach), target->clientArea()); };
     auto faults = waitForValue(
         faultsNow, [](const auto& found) { return found.empty(); }, kPromptly);
     EXPECT_TRUE(faults.empty()) << "while waiting: " << (faults.empty() ? "" : faults.front());
@@ -241,7 +237,7 @@ TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {
 
     ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
-    EXPECT_TRUE(waitUntil([&] { return !anyMarkColour(whiteOf()); }, kPromptly)) << "marks left after 取消";
+    EXPECT_TRUE(waitUntil([&] { return !anyMarkColour(target->clientArea()); }, kPromptly)) << "marks left after 取消";
     EXPECT_TRUE(target->events().empty());
 }
 

@@ -29,8 +29,7 @@ TEST_F(RunMarksAt144Dpi, TheDefaultGridIsMarkedLargerAndGoesWithTheBox) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, "已经取到坐标");
     const ExpectedMarks marks = marksOf(*target, grid, kReach);
-    const POINT o = target->clientOrigin();
-    const RECT white{o.x, o.y, o.x + kTarget.width, o.y + kTarget.height};
+    const RECT white = target->clientArea();
 
     const milliseconds appeared = waitForMarks(marks, white, std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);

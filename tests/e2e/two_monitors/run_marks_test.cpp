@@ -26,10 +26,6 @@ protected:
         ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2) << "the desktop has not two monitors";
         RunMarkSteps::SetUp();
     }
-    RECT client() const {
-        const POINT o = target->clientOrigin();
-        return {o.x, o.y, o.x + kTarget.width, o.y + kTarget.height};
-    }
 };
 
 TEST_F(RunMarksOnTwoMonitors, AGridOnTheLeftMonitorIsMarkedThereAndClickedExactly) {
@@ -40,9 +36,9 @@ TEST_F(RunMarksOnTwoMonitors, AGridOnTheLeftMonitorIsMarkedThereAndClickedExactl
     const ExpectedMarks marks = marksOf(*target, grid, kReach);
     ASSERT_LT(marks.origin.x, 0);
 
-    const milliseconds appeared = waitForMarks(marks, client(), std::nullopt, 100ms);
+    const milliseconds appeared = waitForMarks(marks, target->clientArea(), std::nullopt, 100ms);
     expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, client());
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, target->clientArea());
     std::printf("7 x 5 marks on the left monitor: complete %lld ms after the box was seen, gone %lld ms after its "
                 "dismissal\n",
                 static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
@@ -64,15 +60,15 @@ TEST_F(RunMarksOnTwoMonitors, PointsInTheCornerNoMonitorShowsGetNoMarkAndAreCoun
     ASSERT_LT(offScreen, static_cast<long>(marks.grid.size()));
     EXPECT_EQ(box->text, "已经取到坐标\r\n\r\n有 " + std::to_string(offScreen) + " 个点在屏幕之外，点击时会跳过。");
     // Those on the target are checked; the others lie on the bare desktop.
-    const RECT onTarget = client();
+    const RECT onTarget = target->clientArea();
     marks.grid.erase(
         std::remove_if(marks.grid.begin(), marks.grid.end(), [&](POINT p) { return PtInRect(&onTarget, p) == FALSE; }),
         marks.grid.end());
 
-    waitForMarks(marks, client(), std::nullopt, 100ms);
+    waitForMarks(marks, target->clientArea(), std::nullopt, 100ms);
     // Nothing drawn in the corner either: the screen shows no mark colour there.
     EXPECT_FALSE(anyMarkColour({0, -300, 400, 0}));
-    dismissAndWaitUntilGone(*box, marks, client());
+    dismissAndWaitUntilGone(*box, marks, target->clientArea());
 }
 
 }  // namespace
