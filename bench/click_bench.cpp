@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/timed_start.h"
+#include "app/timed_start_model.h"
 #include "core/precise_wait.h"
 #include "platform/platform.h"
 #include "pointer/absolute_position.h"

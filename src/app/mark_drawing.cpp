@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/window_dpi.h"
 #include "platform/platform.h"
 
 namespace {
@@ -112,7 +113,7 @@ std::vector<MonitorDpi> monitorDpis() {
     for (const RECT& rect : platform::monitorRects()) {
         std::optional<uint32_t> dpi = platform::dpiForMonitorAt({rect.left, rect.top});
         if (!dpi || *dpi == 0) {
-            if (!system) system = platform::systemDpi();
+            if (!system) system = static_cast<uint32_t>(systemDpi());
             dpi = system;
         }
         monitors.push_back({rect, *dpi});

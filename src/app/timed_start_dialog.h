@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/timed_start.h"
+#include "app/timed_start_model.h"
 
 // Shows the dialog and returns once it has gone: nothing when the wait was
 // cancelled, or the set time when it was handed over, `kHandOverLead`

@@ -4,8 +4,8 @@
 #include "platform/platform.h"
 
 int32_t systemDpi() {
-    const uint32_t dpi = platform::systemDpi();
-    return dpi != 0 ? static_cast<int32_t>(dpi) : kLayoutDpi;
+    const std::optional<uint32_t> dpi = platform::readSystemDpi();
+    return dpi ? static_cast<int32_t>(*dpi) : kLayoutDpi;
 }
 
 int32_t windowDpi(HWND window) {

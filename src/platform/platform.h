@@ -85,8 +85,9 @@ std::optional<uint32_t> dpiForWindow(HWND window);
 // nothing where this Windows does not have it (before Windows 8.1) or it fails.
 std::optional<uint32_t> dpiForMonitorAt(POINT point);
 // GetDeviceCaps(LOGPIXELSX) of the screen: the system DPI, which the stock
-// fonts are made for; 0 if it cannot be read.
-uint32_t systemDpi();
+// fonts are made for; nothing if it cannot be read (app/window_dpi.h's
+// systemDpi says what the program takes then).
+std::optional<uint32_t> readSystemDpi();
 
 // --- Target window state ------------------------------------------------------
 bool windowExists(HWND window);  // IsWindow

@@ -11,7 +11,7 @@
 
 #include "app/about.h"
 #include "app/grid_state.h"
-#include "app/timed_start.h"
+#include "app/timed_start_model.h"
 #include "commands/capture.h"
 #include "commands/timed_start.h"
 #include "grid_fixture.h"
@@ -33,8 +33,8 @@ protected:
     }
 
     // Opens the dialog, types `text` and presses 开始; then `meanwhile`.
-    void startAt(const std::string& text, std::function<void(TimedStart&)> meanwhile = {}) {
-        os.onTimedStartDialog = [=](TimedStart& start) {
+    void startAt(const std::string& text, std::function<void(TimedStartModel&)> meanwhile = {}) {
+        os.onTimedStartDialog = [=](TimedStartModel& start) {
             EXPECT_TRUE(start.start(text));
             if (meanwhile) meanwhile(start);
         };
@@ -73,7 +73,7 @@ TEST_F(TimedStartTest, RunsTheGridAtTheSetTimeAndNotBefore) {
         os.calls.clear();
         os.preciseClock = precise;
         os.preciseSleep = precise;
-        startAt("15:00", [&](TimedStart& start) {
+        startAt("15:00", [&](TimedStartModel& start) {
             EXPECT_EQ(start.setTime(), k1500);
             EXPECT_TRUE(os.keptAwake);
             ASSERT_TRUE(os.alarmDue.has_value());
@@ -129,7 +129,7 @@ TEST_F(TimedStartTest, TheFirstClicksTimeIsReadBeforeItsMoveBack) {
         SetUp();
         os.onSendInput = [&] { os.now += 2 * kMs; };
         size_t firstClickBatch = 0;
-        startAt("15:00", [&](TimedStart&) {
+        startAt("15:00", [&](TimedStartModel&) {
             firstClickBatch = os.inputBatches.size() + 1;  // after the warm-up at the hand-over
             if (c.refusedFromBatch) os.refuseFromInjection = firstClickBatch + *c.refusedFromBatch + 1;
             fake::fireAlarm();
@@ -151,7 +151,7 @@ TEST_F(TimedStartTest, TheFirstClicksTimeIsReadBeforeItsMoveBack) {
 }
 
 TEST_F(TimedStartTest, ATimeAlreadyPastTodayIsTomorrows) {
-    startAt(" 14:58:30 ", [&](TimedStart& start) {
+    startAt(" 14:58:30 ", [&](TimedStartModel& start) {
         EXPECT_EQ(start.setTime(), k1500 - 90 * kSecond + 24 * 3600 * kSecond);
         EXPECT_EQ(start.explainLine("").substr(0, 32), "将于 14:58:30.000 开始点击");
         start.cancel();
@@ -164,7 +164,7 @@ TEST_F(TimedStartTest, CancellingEndsTheWaitWithNoClick) {
     for (const bool explicitly : {true, false}) {
         SCOPED_TRACE(explicitly ? "取消" : "the dialog closed");
         SetUp();
-        startAt("15:00", [&](TimedStart& start) {
+        startAt("15:00", [&](TimedStartModel& start) {
             if (explicitly) {
                 start.cancel();
                 EXPECT_FALSE(start.waiting());
@@ -183,7 +183,7 @@ TEST_F(TimedStartTest, CancellingEndsTheWaitWithNoClick) {
 // Esc held in the last moments, after the dialog has gone: no click, and
 // the key is let go before anything else happens, so that it closes nothing.
 TEST_F(TimedStartTest, EscInTheLastMomentsGivesTheRunUp) {
-    startAt("15:00", [&](TimedStart&) {
+    startAt("15:00", [&](TimedStartModel&) {
         os.escapeDown = true;
         fake::fireAlarm();
     });
@@ -194,7 +194,7 @@ TEST_F(TimedStartTest, EscInTheLastMomentsGivesTheRunUp) {
 }
 
 TEST_F(TimedStartTest, ATextThatIsNotATimeBeginsNothing) {
-    os.onTimedStartDialog = [&](TimedStart& start) {
+    os.onTimedStartDialog = [&](TimedStartModel& start) {
         for (const char* text : {"", "24:00", "15", "明天"}) {
             EXPECT_FALSE(start.start(text)) << text;
             EXPECT_EQ(start.explainLine(text), "请输入时间，例如 15:00 或 14:59:59.800");
@@ -207,7 +207,7 @@ TEST_F(TimedStartTest, ATextThatIsNotATimeBeginsNothing) {
 
 TEST_F(TimedStartTest, TheDialogStartsAtTheNextWholeMinuteAndShowsTheClock) {
     os.now = k1500 - 15 * kSecond - 250 * kMs;  // 14:59:44.75
-    os.onTimedStartDialog = [&](TimedStart& start) {
+    os.onTimedStartDialog = [&](TimedStartModel& start) {
         EXPECT_EQ(start.initialFieldText(), "15:00");
         EXPECT_EQ(start.nowLine(), "现在 14:59:44.7");
         EXPECT_EQ(start.explainLine("15:00"), "今天 15:00:00.000 开始，还有 15.2 秒");
@@ -239,7 +239,7 @@ TEST_F(TimedStartTest, WhileWaitingTheLineCountsDownAndWarnsAboutTheTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        startAt("15:00", [&](TimedStart& start) {
+        startAt("15:00", [&](TimedStartModel& start) {
             c.change();
             os.now = k1500 - 58'400 * kMs - 50 * kMs;
             const std::string countdown = "将于 15:00:00.000 开始点击，还有 58.4 秒";
@@ -253,7 +253,7 @@ TEST_F(TimedStartTest, WhileWaitingTheLineCountsDownAndWarnsAboutTheTarget) {
 // While waiting, the run's marks are on the target and follow it when it
 // moves; they are gone before the first click, and when the wait is given up.
 TEST_F(TimedStartTest, TheRunsMarksFollowTheTargetWhileWaitingAndGoBeforeTheFirstClick) {
-    startAt("15:00", [&](TimedStart& start) {
+    startAt("15:00", [&](TimedStartModel& start) {
         ASSERT_TRUE(os.runMarks.has_value()) << "not shown as the wait began";
         EXPECT_EQ(os.runMarks->clientOrigin, std::optional<POINT>(kTargetOrigin));
         os.windows[target].clientOrigin = {300, 400};
@@ -271,7 +271,7 @@ TEST_F(TimedStartTest, TheRunsMarksFollowTheTargetWhileWaitingAndGoBeforeTheFirs
     EXPECT_NE(std::find(calls.begin(), firstClick, "hideRunMarks"), firstClick) << "marks still up at the first click";
 
     SetUp();
-    startAt("15:00", [&](TimedStart& start) {
+    startAt("15:00", [&](TimedStartModel& start) {
         ASSERT_TRUE(os.runMarks.has_value());
         start.cancel();
     });
@@ -280,7 +280,7 @@ TEST_F(TimedStartTest, TheRunsMarksFollowTheTargetWhileWaitingAndGoBeforeTheFirs
 
 TEST_F(TimedStartTest, StartUpWiresCtrlTAndTheAboutItem) {
     os.onMessageLoop = [&] {
-        os.onTimedStartDialog = [](TimedStart& start) { start.cancel(); };
+        os.onTimedStartDialog = [](TimedStartModel& start) { start.cancel(); };
         fake::pressTimedStartKey();
         EXPECT_EQ(fake::callsOf({"runTimedStartDialog"}).size(), 1u);
         fake::chooseAbout();

@@ -1,6 +1,6 @@
 // The dialog 定时点击: modal to the main window, built from its layout table
-// for the DPI of the monitor it is on. What it says and does is TimedStart's
-// (app/timed_start.h); this file only shows it.
+// for the DPI of the monitor it is on. What it says and does is TimedStartModel's
+// (app/timed_start_model.h); this file only shows it.
 
 #include "app/timed_start_dialog.h"
 
@@ -89,7 +89,7 @@ private:
     std::string fieldText() const;
     void setText(TimedStartControl c, const std::string& text) const;
 
-    TimedStart start_;
+    TimedStartModel start_;
     HWND dialog_ = nullptr;
     int dpi_ = kLayoutDpi;
     HFONT font_ = nullptr;

@@ -207,11 +207,12 @@ std::optional<uint32_t> dpiForMonitorAt(POINT point) {
     return x;
 }
 
-uint32_t systemDpi() {
+std::optional<uint32_t> readSystemDpi() {
     const ScopedGetDC screen(nullptr);
-    if (screen == nullptr) return 0;
+    if (screen == nullptr) return std::nullopt;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    return dpi > 0 ? static_cast<uint32_t>(dpi) : 0;
+    if (dpi <= 0) return std::nullopt;
+    return static_cast<uint32_t>(dpi);
 }
 
 bool mouseButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }

@@ -248,8 +248,9 @@ std::optional<uint32_t> dpiForMonitorAt(POINT point) {
     return answer;
 }
 
-uint32_t systemDpi() {
-    fake::record("systemDpi -> " + std::to_string(fake::state.systemDpi));
+std::optional<uint32_t> readSystemDpi() {
+    fake::record("readSystemDpi -> " + std::to_string(fake::state.systemDpi));
+    if (fake::state.systemDpi == 0) return std::nullopt;
     return fake::state.systemDpi;
 }
 
@@ -551,7 +552,7 @@ public:
 std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events) {
     fake::record("runTimedStartDialog");
     FakeDialog dialog;
-    TimedStart start(events, dialog);
+    TimedStartModel start(events, dialog);
     if (fake::state.onTimedStartDialog) fake::state.onTimedStartDialog(start);
     if (!start.handedOver()) return std::nullopt;
     return start.setTime();

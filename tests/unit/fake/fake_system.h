@@ -20,7 +20,7 @@
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/run_marks.h"
-#include "app/timed_start.h"
+#include "app/timed_start_model.h"
 #include "platform/platform.h"
 
 namespace fake {
@@ -106,7 +106,7 @@ struct System {
     // What GetDpiForWindow answers for any window; nothing where this Windows
     // does not have the function.
     std::optional<uint32_t> dpiForWindow = 96;
-    uint32_t systemDpi = 96;  // what the screen's LOGPIXELSX reads
+    uint32_t systemDpi = 96;  // what the screen's LOGPIXELSX reads; 0: it cannot be read
     // What GetDpiForMonitor answers for each monitor of `monitors`, in order;
     // empty where this Windows does not have the function.
     std::vector<uint32_t> monitorDpis{96};
@@ -156,7 +156,7 @@ struct System {
     std::function<void()> onMessageLoop;      // inside runMessageLoop, before the window closes
     std::function<void()> onSendInput;        // after each input batch is delivered
     // While the timed start dialog is open: what the user does in it.
-    std::function<void(TimedStart&)> onTimedStartDialog;
+    std::function<void(TimedStartModel&)> onTimedStartDialog;
 
     // --- What happened ---
     std::vector<std::string> calls;

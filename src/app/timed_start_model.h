@@ -31,12 +31,12 @@ protected:
     ~TimedStartView() = default;
 };
 
-class TimedStart {
+class TimedStartModel {
 public:
-    TimedStart(const TimedStartEvents& events, TimedStartView& view) : events_(events), view_(view) {}
-    TimedStart(const TimedStart&) = delete;
-    TimedStart& operator=(const TimedStart&) = delete;
-    ~TimedStart();  // a wait still on is cancelled
+    TimedStartModel(const TimedStartEvents& events, TimedStartView& view) : events_(events), view_(view) {}
+    TimedStartModel(const TimedStartModel&) = delete;
+    TimedStartModel& operator=(const TimedStartModel&) = delete;
+    ~TimedStartModel();  // a wait still on is cancelled
 
     // The next whole minute at least ten seconds away, as the field shows it.
     std::string initialFieldText() const;

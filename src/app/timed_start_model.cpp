@@ -1,4 +1,4 @@
-#include "app/timed_start.h"
+#include "app/timed_start_model.h"
 
 #include <optional>
 
@@ -6,15 +6,15 @@
 #include "platform/platform.h"
 
 // A wait the dialog did not end itself is given up like a cancelled one.
-TimedStart::~TimedStart() { cancel(); }
+TimedStartModel::~TimedStartModel() { cancel(); }
 
-std::string TimedStart::initialFieldText() const {
+std::string TimedStartModel::initialFieldText() const {
     return formatHourMinute(initialStartTime(localTimeOfDay(platform::systemTime())));
 }
 
-std::string TimedStart::nowLine() const { return ::nowLine(platform::systemTime()); }
+std::string TimedStartModel::nowLine() const { return ::nowLine(platform::systemTime()); }
 
-std::string TimedStart::explainLine(std::string_view fieldUtf8) const {
+std::string TimedStartModel::explainLine(std::string_view fieldUtf8) const {
     const int64_t now = platform::systemTime();
     if (!waiting_) return plannedLine(fieldUtf8, now);
     std::string line = countdownLine(setTime_, now);
@@ -25,7 +25,7 @@ std::string TimedStart::explainLine(std::string_view fieldUtf8) const {
     return line;
 }
 
-bool TimedStart::start(std::string_view fieldUtf8) {
+bool TimedStartModel::start(std::string_view fieldUtf8) {
     if (waiting_) return false;
     const std::optional<int32_t> timeOfDay = parseTimeOfDay(fieldUtf8);
     if (!timeOfDay) return false;
@@ -39,13 +39,13 @@ bool TimedStart::start(std::string_view fieldUtf8) {
     return true;
 }
 
-void TimedStart::cancel() {
+void TimedStartModel::cancel() {
     if (!waiting_) return;
     endWait();
     if (events_.waitEnded != nullptr) events_.waitEnded();
 }
 
-void TimedStart::endWait() {
+void TimedStartModel::endWait() {
     platform::cancelAlarm();
     platform::keepAwake(false);
     waiting_ = false;
@@ -54,8 +54,8 @@ void TimedStart::endWait() {
 // Called from whichever message loop runs: the dialog's, a menu's, a drag's.
 // No click may be made from here: a menu's loop holds the mouse until it has
 // returned. So everything ends here, and the run starts once the dialog has.
-void TimedStart::alarm(void* self) {
-    auto& start = *static_cast<TimedStart*>(self);
+void TimedStartModel::alarm(void* self) {
+    auto& start = *static_cast<TimedStartModel*>(self);
     if (!start.waiting_) return;
     start.handedOver_ = true;
     start.view_.close();
