@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win.h"
 #include "portable/grid_run.h"
 #include "recorder/mark_style.h"
 #include "support/click_recorder.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win.h"
 #include "recorder/mark_style.h"
 
 using recorder::kMarkColour;

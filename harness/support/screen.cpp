@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win.h"
 
 namespace e2e {
 

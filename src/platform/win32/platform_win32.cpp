@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win.h"
 #include "platform/win32/text_win32.h"
 
 namespace platform {
@@ -68,16 +68,17 @@ FILETIME toFileTime(int64_t time) {
 // A waitable timer for sleepUntil, made once. Windows before 10 version 1803
 // refuses the high-resolution flag; there the timer is the ordinary one.
 struct SleepTimer {
-    HANDLE handle = nullptr;
+    ScopedHandle handle;
     bool highResolution = false;
 };
 
 const SleepTimer& sleepTimer() {
     static const SleepTimer timer = [] {
         SleepTimer made;
-        made.handle = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-        made.highResolution = made.handle != nullptr;
-        if (made.handle == nullptr) made.handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        made.handle.reset(
+            CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS));
+        made.highResolution = bool(made.handle);
+        if (!made.handle) made.handle.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
         return made;
     }();
     return timer;
@@ -288,23 +289,18 @@ bool topLevelMinimized(HWND window) {
 }
 
 IntegrityLevel processIntegrityLevel(uint32_t processId) {
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (process == nullptr) {
+    const ScopedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) {
         // Access denied means it is there and guarded; an invalid id, that it is not.
         return {GetLastError() == ERROR_INVALID_PARAMETER ? IntegrityLevel::Reading::noProcess
                                                           : IntegrityLevel::Reading::unreadable,
                 0};
     }
-    IntegrityLevel result{IntegrityLevel::Reading::unreadable, 0};
-    HANDLE token = nullptr;
-    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
-        if (const std::optional<uint32_t> level = tokenIntegrityLevel(token)) {
-            result = {IntegrityLevel::Reading::read, *level};
-        }
-        CloseHandle(token);
-    }
-    CloseHandle(process);
-    return result;
+    ScopedHandle token;
+    if (!OpenProcessToken(process.get(), TOKEN_QUERY, token.receive())) return {IntegrityLevel::Reading::unreadable, 0};
+    const std::optional<uint32_t> level = tokenIntegrityLevel(token.get());
+    if (!level) return {IntegrityLevel::Reading::unreadable, 0};
+    return {IntegrityLevel::Reading::read, *level};
 }
 
 void messageBox(const std::string& text, const std::string& caption, BoxKind kind) {
@@ -384,11 +380,11 @@ void sleepUntil(int64_t due) {
     const SleepTimer& timer = sleepTimer();
     LARGE_INTEGER dueTime{};
     dueTime.QuadPart = -left;  // negative: relative, in 100 ns units
-    if (timer.handle == nullptr || !SetWaitableTimer(timer.handle, &dueTime, 0, nullptr, nullptr, FALSE)) {
+    if (!timer.handle || !SetWaitableTimer(timer.handle.get(), &dueTime, 0, nullptr, nullptr, FALSE)) {
         Sleep(static_cast<DWORD>(left / 10'000));
         return;
     }
-    WaitForSingleObject(timer.handle, INFINITE);
+    WaitForSingleObject(timer.handle.get(), INFINITE);
 }
 
 bool sleepIsPrecise() { return sleepTimer().highResolution; }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win.h"
 #include "platform/win32/text_win32.h"
 #include "support/controls.h"
 #include "support/desktop.h"
