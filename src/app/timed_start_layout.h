@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/dialog_layout.h"
+
 enum class TimedStartControl : int32_t {
     时间标签 = 101,  // "开始时间："
     时间框 = 102,    // the time field
@@ -14,23 +16,15 @@ enum class TimedStartControl : int32_t {
     取消 = 2,        // IDCANCEL: also Esc
 };
 
-enum class TimedStartControlKind { label, edit, defaultButton, button };
+constexpr int32_t id(TimedStartControl control) { return static_cast<int32_t>(control); }
 
-struct TimedStartControlLayout {
-    TimedStartControl control;
-    TimedStartControlKind kind;
-    int32_t x, y, width, height;  // relative to the client area
-    const char* text;             // UTF-8
-};
-
-constexpr int32_t kTimedStartClientWidth = 340;
-constexpr int32_t kTimedStartClientHeight = 174;
-
-constexpr std::array<TimedStartControlLayout, 6> kTimedStartControls{{
-    {TimedStartControl::时间标签, TimedStartControlKind::label, 16, 20, 72, 20, "开始时间："},
-    {TimedStartControl::时间框, TimedStartControlKind::edit, 92, 16, 140, 28, ""},
-    {TimedStartControl::现在行, TimedStartControlKind::label, 16, 56, 308, 20, ""},
-    {TimedStartControl::说明行, TimedStartControlKind::label, 16, 80, 308, 40, ""},
-    {TimedStartControl::开始, TimedStartControlKind::defaultButton, 152, 128, 80, 30, "开始"},
-    {TimedStartControl::取消, TimedStartControlKind::button, 244, 128, 80, 30, "取消"},
+inline constexpr std::array<DialogControlLayout, 6> kTimedStartControls{{
+    {id(TimedStartControl::时间标签), ControlKind::label, 16, 20, 72, 20, "开始时间："},
+    {id(TimedStartControl::时间框), ControlKind::edit, 92, 16, 140, 28, ""},
+    {id(TimedStartControl::现在行), ControlKind::label, 16, 56, 308, 20, ""},
+    {id(TimedStartControl::说明行), ControlKind::label, 16, 80, 308, 40, ""},
+    {id(TimedStartControl::开始), ControlKind::defaultButton, 152, 128, 80, 30, "开始"},
+    {id(TimedStartControl::取消), ControlKind::button, 244, 128, 80, 30, "取消"},
 }};
+
+inline constexpr DialogLayout kTimedStartDialog{"定时点击", 340, 174, kTimedStartControls};

@@ -10,12 +10,15 @@
 #include "app/main_window.h"
 #include "app/run_marks.h"
 #include "app/scaled_layout.h"
+#include "app/win32/controls_win32.h"
+#include "app/win32/window_font.h"
 #include "app/window_dpi.h"
 #include "app/window_keys.h"
 #include "app/window_layout.h"
 #include "core/fatal_error.h"
-#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win.h"
 #include "platform/win32/text_win32.h"
+#include "platform/win32/window_base.h"
 
 namespace {
 
@@ -36,40 +39,20 @@ static_assert(WindowKey{VK_TAB} == WindowKey::tab && WindowKey{VK_RETURN} == Win
               WindowKey{VK_ESCAPE} == WindowKey::escape && WindowKey{'T'} == WindowKey::t &&
               WindowKey{VK_F1} == WindowKey::f1);
 
-struct ControlClass {
-    const wchar_t* className;
-    DWORD style;
-    DWORD exStyle;
-};
-
-ControlClass controlClass(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::button:
-            return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE, 0};
-        case ControlKind::edit:
-            return {L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-        case ControlKind::label:
-            break;
-    }
-    return {L"STATIC", SS_OWNERDRAW, 0};  // drawn by the window: see onDrawLabel
-}
-
-class MainWindow {
+class MainWindow final : public WindowBase {
 public:
     void open(const MainWindowEvents& events);
-    bool exists() const { return window_ != nullptr; }
-    HWND handle() const { return window_; }
-    HWND control(Control c) const { return GetDlgItem(window_, controlId(c)); }
+    bool exists() const { return hwnd() != nullptr; }
+    HWND control(Control c) const { return GetDlgItem(hwnd(), controlId(c)); }
     // The window's own keys, seen before the focused control; true when handled.
     bool handleKey(const MSG& message);
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     void loadIcons(HINSTANCE instance);
     void registerClass(HINSTANCE instance);
-    void placeWindow(HINSTANCE instance);
-    void createControls(HINSTANCE instance, const ScaledLayout& layout);
+    void placeWindow();
+    void createControls(const ScaledLayout& layout);
     void useFontFor(int dpi);
     void layOutControls(int dpi);
     static void raise(void (*handler)()) {
@@ -85,14 +68,9 @@ private:
     void onDpiChanged(WPARAM wParam, const RECT* suggested);
     void moveFocus(bool backwards);
 
-    HWND window_ = nullptr;
     HWND lastFocus_ = nullptr;  // where the focus goes back when the window is activated
     int dpi_ = kLayoutDpi;      // what the window is laid out for
-    // DEFAULT_GUI_FONT as the system made it, for its DPI; the window's own
-    // font (font_) is that face at the height for the window's DPI.
-    LOGFONTW baseFont_{};
-    int baseFontDpi_ = kLayoutDpi;
-    HFONT font_ = nullptr;
+    WindowFont font_;
     HICON largeIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     MainWindowEvents events_{};
@@ -108,10 +86,7 @@ void MainWindow::loadIcons(HINSTANCE instance) {
 
 void MainWindow::registerClass(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (GetClassInfoExW(instance, kClassName, &windowClass)) return;
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = largeIcon_;
     windowClass.hIconSm = smallIcon_;
@@ -119,7 +94,7 @@ void MainWindow::registerClass(HINSTANCE instance) {
     // Hollow: the window paints its own background (onEraseBackground).
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    WindowBase::registerClass(windowClass);
 }
 
 void MainWindow::open(const MainWindowEvents& events) {
@@ -127,22 +102,20 @@ void MainWindow::open(const MainWindowEvents& events) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     loadIcons(instance);
     registerClass(instance);
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(baseFont_), &baseFont_);
-    baseFontDpi_ = systemDpi();
-    placeWindow(instance);
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    placeWindow();
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     useFontFor(dpi_);
-    createControls(instance, scaledLayout(dpi_));
+    createControls(scaledLayout(dpi_));
     addSystemMenuItems();
     raise(events_.created);
-    ShowWindow(window_, SW_SHOWNORMAL);
-    UpdateWindow(window_);
+    ShowWindow(hwnd(), SW_SHOWNORMAL);
+    UpdateWindow(hwnd());
 }
 
 // Creates the window hidden, centred on the primary screen with the outer size
 // for its DPI, and exactly that size.
-void MainWindow::placeWindow(HINSTANCE instance) {
+void MainWindow::placeWindow() {
     // Until the window exists, the system DPI is the best guess at the DPI of
     // the monitor it will be on; most often it is that monitor's.
     const int guess = systemDpi();
@@ -153,36 +126,33 @@ void MainWindow::placeWindow(HINSTANCE instance) {
     };
     ScaledLayout layout = scaledLayout(guess);
     POINT at = centred(layout);
-    CreateWindowExW(0, kClassName, L"Vostrel", kWindowStyle, at.x, at.y, layout.windowWidth, layout.windowHeight,
-                    nullptr, nullptr, instance, this);
-    if (window_ == nullptr) raiseWindowLoadFailure();
+    const HWND window = create(0, kClassName, L"Vostrel", kWindowStyle,
+                               {at.x, at.y, at.x + layout.windowWidth, at.y + layout.windowHeight}, nullptr);
+    if (window == nullptr) raiseWindowLoadFailure();
 
-    dpi_ = windowDpi(window_);
+    dpi_ = windowDpi(window);
     if (dpi_ != guess) {  // the primary monitor's scale has changed since the user signed in
         layout = scaledLayout(dpi_);
         at = centred(layout);
-        SetWindowPos(window_, nullptr, at.x, at.y, layout.windowWidth, layout.windowHeight,
+        SetWindowPos(window, nullptr, at.x, at.y, layout.windowWidth, layout.windowHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RECT outer{};
-    GetWindowRect(window_, &outer);
+    GetWindowRect(window, &outer);
     if (outer.right - outer.left != layout.windowWidth || outer.bottom - outer.top != layout.windowHeight) {
-        SetWindowPos(window_, nullptr, 0, 0, layout.windowWidth, layout.windowHeight,
+        SetWindowPos(window, nullptr, 0, 0, layout.windowWidth, layout.windowHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-void MainWindow::createControls(HINSTANCE instance, const ScaledLayout& layout) {
+void MainWindow::createControls(const ScaledLayout& layout) {
     for (size_t i = 0; i < kControls.size(); ++i) {
         const ControlLayout& entry = kControls[i];
         const Box& box = layout.controls[i];
-        const ControlClass cls = controlClass(entry.kind);
-        const HWND child =
-            CreateWindowExW(cls.exStyle, cls.className, widen(entry.text).c_str(), WS_CHILD | WS_VISIBLE | cls.style,
-                            box.x, box.y, box.width, box.height, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(entry.control))), instance, nullptr);
+        const HWND child = createControl(hwnd(), controlId(entry.control), entry.kind, entry.text,
+                                         {box.x, box.y, box.x + box.width, box.y + box.height});
         if (child == nullptr) raiseWindowLoadFailure();
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         if (entry.kind == ControlKind::edit) {
             SendMessageW(child, EM_LIMITTEXT, 0, 0);  // no limit below the platform's own
             SendMessageW(child, EM_SETSEL, 0, 0);
@@ -191,23 +161,10 @@ void MainWindow::createControls(HINSTANCE instance, const ScaledLayout& layout) 
 }
 
 // Makes the window's font for `dpi` and gives it to the window and every
-// control there is; the font it replaces is deleted once nothing uses it.
+// control there is.
 void MainWindow::useFontFor(int dpi) {
-    LOGFONTW face = baseFont_;
-    face.lfHeight = scaledFontHeight(baseFont_.lfHeight, dpi, baseFontDpi_);
-    // lfWidth 0 lets the face's own proportions follow the height.
-    face.lfWidth = 0;
-    HFONT font = CreateFontIndirectW(&face);
-    if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));  // stock: never deleted
-    const HFONT previous = font_;
-    font_ = font;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    for (const ControlLayout& entry : kControls) {
-        if (const HWND child = control(entry.control)) {
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-        }
-    }
-    if (previous != nullptr) DeleteObject(previous);  // a stock object ignores it
+    font_.use(hwnd(), dpi);
+    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
 void MainWindow::layOutControls(int dpi) {
@@ -219,19 +176,8 @@ void MainWindow::layOutControls(int dpi) {
     }
 }
 
-LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
-}
-
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const HWND window = window_;
+    const HWND window = hwnd();
     switch (message) {
         case WM_COMMAND:
             onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
@@ -271,11 +217,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:  // the controls are gone: nothing uses the font any more
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            window_ = nullptr;
             lastFocus_ = nullptr;
-            if (font_ != nullptr) DeleteObject(font_);
-            font_ = nullptr;
+            font_ = WindowFont{};
             break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -293,7 +236,7 @@ void MainWindow::onCommand(HWND from, WORD notification) {
 }
 
 void MainWindow::addSystemMenuItems() {
-    const HMENU menu = GetSystemMenu(window_, FALSE);
+    const HMENU menu = GetSystemMenu(hwnd(), FALSE);
     if (menu == nullptr) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED), kTimedStartItem,
@@ -318,29 +261,28 @@ bool MainWindow::onSystemCommand(WPARAM item) {
 void MainWindow::onActivate(WORD state) {
     if (state != WA_INACTIVE) return;  // activation gives the window the focus: onSetFocus
     const HWND focus = GetFocus();
-    if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+    if (focus != nullptr && IsChild(hwnd(), focus)) lastFocus_ = focus;
 }
 
 void MainWindow::onSetFocus() {
-    const bool remembered = lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(window_, lastFocus_);
+    const bool remembered = lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd(), lastFocus_);
     SetFocus(remembered ? lastFocus_ : control(Control::按钮1));
 }
 
 void MainWindow::onEraseBackground(HDC dc) {
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd(), &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void MainWindow::onDrawLabel(const DRAWITEMSTRUCT& item) {
-    wchar_t text[64] = {};
-    GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
+    const std::wstring text = windowText(item.hwndItem);
     RECT box = item.rcItem;
     FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const ScopedSelectObject font(item.hDC, font_);
+    const ScopedSelectObject font(item.hDC, font_.get());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(0, 0, 0));
-    DrawTextW(item.hDC, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
+    DrawTextW(item.hDC, text.c_str(), -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
 }
 
 // The window is now on a monitor of another scale. Moving and resizing the
@@ -348,16 +290,16 @@ void MainWindow::onDrawLabel(const DRAWITEMSTRUCT& item) {
 // selections as they are, and the focus where it was.
 void MainWindow::onDpiChanged(WPARAM wParam, const RECT* suggested) {
     RECT current{};
-    GetWindowRect(window_, &current);
+    GetWindowRect(hwnd(), &current);
     const std::optional<DpiChange> change = readDpiChange(wParam, suggested, current);
     if (!change) return;
     dpi_ = change->dpi;
     const RECT& outer = change->outer;
-    SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+    SetWindowPos(hwnd(), nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     layOutControls(dpi_);
     useFontFor(dpi_);
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void MainWindow::moveFocus(bool backwards) {
@@ -371,8 +313,8 @@ void MainWindow::moveFocus(bool backwards) {
 }
 
 bool MainWindow::handleKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN || window_ == nullptr) return false;
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if (message.message != WM_KEYDOWN || hwnd() == nullptr) return false;
+    if (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd)) return false;
     const KeyPress press{static_cast<uint32_t>(message.wParam), keyDown(VK_SHIFT), keyDown(VK_CONTROL),
                          keyDown(VK_MENU)};
     const KeyAction action = keyAction(press);
@@ -384,7 +326,7 @@ bool MainWindow::handleKey(const MSG& message) {
             moveFocus(action == KeyAction::focusPrevious);
             return true;
         case KeyAction::close:
-            SendMessageW(window_, WM_CLOSE, 0, 0);
+            SendMessageW(hwnd(), WM_CLOSE, 0, 0);
             return true;
         case KeyAction::timedStart:
             if (!fatalErrorRaised()) raise(events_.timedStartRequested);
@@ -425,14 +367,9 @@ void processPendingMessages() {
 
 bool mainWindowExists() { return mainWindow.exists(); }
 
-HWND mainWindowHandle() { return mainWindow.handle(); }
+HWND mainWindowHandle() { return mainWindow.hwnd(); }
 
-std::string fieldTextGbk(Control field) {
-    const HWND edit = mainWindow.control(field);
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return toGbk(text);
-}
+std::string fieldTextGbk(Control field) { return toGbk(windowText(mainWindow.control(field))); }
 
 void setFieldText(Control field, const std::string& text) {
     SetWindowTextW(mainWindow.control(field), widen(text).c_str());

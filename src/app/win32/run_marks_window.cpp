@@ -31,6 +31,7 @@
 
 #include "app/mark_drawing.h"
 #include "app/run_marks.h"
+#include "platform/win32/window_base.h"
 
 namespace {
 
@@ -50,14 +51,27 @@ bool sameMarks(const RunMarks& a, const RunMarks& b) {
            std::equal(a.gridPoints.begin(), a.gridPoints.end(), b.gridPoints.begin(), samePoint);
 }
 
-// What one window shows: its screen rectangle and its pixels, top row first.
-struct Strip {
-    HWND window = nullptr;
+// One window of the marks, and what it shows: its screen rectangle and its
+// pixels, top row first.
+class Strip final : public WindowBase {
+public:
     RECT area{};
     std::vector<uint32_t> pixels;
 
     int width() const { return area.right - area.left; }
     int height() const { return area.bottom - area.top; }
+
+    // Makes the window, shown at once; false if the system would not.
+    bool create();
+    // Moves it to `area` and shows its pixels now.
+    void update();
+    void destroy() const {
+        if (hwnd() != nullptr) DestroyWindow(hwnd());
+    }
+
+private:
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paint() const;
 };
 
 class RunMarksWindows {
@@ -66,13 +80,9 @@ public:
     void hide();
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK onWindowEvent(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
-    static void paint(HWND window, const Strip& strip);
-    static void registerClass(HINSTANCE instance);
-    static bool create(Strip& strip);
     bool isMark(HWND window) const;
     void raiseOver(HWND window) const;
     static void handleDisplayEvents();
@@ -92,31 +102,28 @@ private:
 
 RunMarksWindows runMarksWindows;
 
-void RunMarksWindows::registerClass(HINSTANCE instance) {
+bool Strip::create() {
     WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (GetClassInfoExW(instance, kClassName, &windowClass)) return;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
-}
-
-bool RunMarksWindows::create(Strip& strip) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    registerClass(instance);
-    strip.window = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, strip.area.left, strip.area.top, strip.width(),
-                                   strip.height(), nullptr, nullptr, instance, &strip);
-    if (strip.window == nullptr) return false;
-    SetLayeredWindowAttributes(strip.window, colourRef(mark_colour::kClear), 0, LWA_COLORKEY);
-    ShowWindow(strip.window, SW_SHOWNOACTIVATE);
-    UpdateWindow(strip.window);  // on the screen now, not once a message loop gets round to it
+    registerClass(windowClass);
+    const HWND window = WindowBase::create(kExStyle, kClassName, L"", WS_POPUP, area, nullptr);
+    if (window == nullptr) return false;
+    SetLayeredWindowAttributes(window, colourRef(mark_colour::kClear), 0, LWA_COLORKEY);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);  // on the screen now, not once a message loop gets round to it
     return true;
 }
 
+void Strip::update() {
+    SetWindowPos(hwnd(), HWND_TOPMOST, area.left, area.top, width(), height(), SWP_NOACTIVATE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    UpdateWindow(hwnd());
+}
+
 bool RunMarksWindows::isMark(HWND window) const {
-    return std::any_of(strips_.begin(), strips_.end(), [&](const auto& strip) { return strip->window == window; });
+    return std::any_of(strips_.begin(), strips_.end(), [&](const auto& strip) { return strip->hwnd() == window; });
 }
 
 void RunMarksWindows::show(const RunMarks& marks) {
@@ -195,19 +202,16 @@ void RunMarksWindows::apply(const RunMarks& marks) {
             std::copy_n(canvas.pixels.begin() + static_cast<std::ptrdiff_t>(from), strip->width(),
                         strip->pixels.begin() + static_cast<std::ptrdiff_t>(y) * strip->width());
         }
-        if (strip->window != nullptr) {
-            SetWindowPos(strip->window, HWND_TOPMOST, area.left, area.top, strip->width(), strip->height(),
-                         SWP_NOACTIVATE);
-            InvalidateRect(strip->window, nullptr, FALSE);
-            UpdateWindow(strip->window);
-        } else if (!create(*strip)) {
+        if (strip->hwnd() != nullptr) {
+            strip->update();
+        } else if (!strip->create()) {
             // The marks are a help for the eye; the capture goes on without
             // the ones the system would not give a window.
             continue;
         }
         strips_.push_back(std::move(strip));
     }
-    for (const std::unique_ptr<Strip>& strip : old) DestroyWindow(strip->window);
+    for (const std::unique_ptr<Strip>& strip : old) strip->destroy();
     applied_ = marks;
 }
 
@@ -224,7 +228,7 @@ void RunMarksWindows::hide() {
     // finds no marks left to act on.
     const std::vector<std::unique_ptr<Strip>> strips = std::move(strips_);
     strips_.clear();
-    for (const std::unique_ptr<Strip>& strip : strips) DestroyWindow(strip->window);
+    for (const std::unique_ptr<Strip>& strip : strips) strip->destroy();
 }
 
 LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
@@ -259,36 +263,30 @@ void RunMarksWindows::raiseOver(HWND window) const {
     for (const std::unique_ptr<Strip>& strip : strips_) {
         const RECT& a = strip->area;
         if (a.right <= over.left || over.right <= a.left || a.bottom <= over.top || over.bottom <= a.top) continue;
-        SetWindowPos(strip->window, HWND_TOPMOST, 0, 0, 0, 0,
+        SetWindowPos(strip->hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
 }
 
-void RunMarksWindows::paint(HWND window, const Strip& strip) {
+void Strip::paint() const {
     PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(window, &paint);
+    const HDC dc = BeginPaint(hwnd(), &paint);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = strip.width();
-    info.bmiHeader.biHeight = -strip.height();  // top row first
+    info.bmiHeader.biWidth = width();
+    info.bmiHeader.biHeight = -height();  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(strip.width()), static_cast<DWORD>(strip.height()), 0, 0, 0,
-                      static_cast<UINT>(strip.height()), strip.pixels.data(), &info, DIB_RGB_COLORS);
-    EndPaint(window, &paint);
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width()), static_cast<DWORD>(height()), 0, 0, 0,
+                      static_cast<UINT>(height()), pixels.data(), &info, DIB_RGB_COLORS);
+    EndPaint(hwnd(), &paint);
 }
 
-LRESULT CALLBACK RunMarksWindows::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    }
-    const auto* strip = reinterpret_cast<const Strip*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT Strip::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
-            if (strip == nullptr) break;
-            paint(window, *strip);
+            paint();
             return 0;
         case WM_ERASEBKGND:  // the paint covers every pixel
             return 1;
@@ -296,11 +294,8 @@ LRESULT CALLBACK RunMarksWindows::procedure(HWND window, UINT message, WPARAM wP
             return HTTRANSPARENT;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(hwnd(), message, wParam, lParam);
 }
 
 }  // namespace

@@ -84,73 +84,6 @@ const SleepTimer& sleepTimer() {
     return timer;
 }
 
-// The alarm: a worker thread waits on a timer set to the due time, then
-// hands over with a sent notification to a message-only window of the
-// thread that set it. A sent message is handled inside whatever message
-// call that thread is in, a menu's or a box's modal loop as much as its own,
-// ahead of every posted message; so the hand-over waits for no loop.
-constexpr UINT kAlarmMessage = WM_APP + 17;
-constexpr wchar_t kAlarmClass[] = L"VostrelAlarm";
-
-struct Alarm {
-    HWND window = nullptr;  // receives the hand-over, on the thread that set the alarm
-    HANDLE timer = nullptr;
-    HANDLE stop = nullptr;  // set to end the worker early
-    HANDLE thread = nullptr;
-    WPARAM generation = 0;  // a hand-over of an alarm since cancelled is ignored
-    void (*handler)(void*) = nullptr;
-    void* context = nullptr;
-};
-Alarm alarm;
-
-// What the worker needs, copied before it starts: one worker at a time, since
-// cancelAlarm waits for the last to end before the next is made.
-struct AlarmWork {
-    HWND window;
-    HANDLE timer;
-    HANDLE stop;
-    WPARAM generation;
-};
-AlarmWork alarmWork;
-
-DWORD WINAPI alarmWorker(void*) {
-    const AlarmWork work = alarmWork;
-    const HANDLE handles[] = {work.stop, work.timer};
-    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-        SendNotifyMessageW(work.window, kAlarmMessage, work.generation, 0);
-    }
-    return 0;
-}
-
-LRESULT CALLBACK alarmProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kAlarmMessage) return DefWindowProcW(window, message, wParam, lParam);
-    if (wParam == alarm.generation && alarm.handler != nullptr) {
-        const auto handler = alarm.handler;
-        alarm.handler = nullptr;
-        handler(alarm.context);
-    }
-    return 0;
-}
-
-HWND alarmWindow() {
-    if (alarm.window == nullptr) {
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = alarmProcedure;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = kAlarmClass;
-        RegisterClassExW(&windowClass);
-        alarm.window = CreateWindowExW(0, kAlarmClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    }
-    return alarm.window;
-}
-
-void closeHandle(HANDLE& handle) {
-    if (handle != nullptr) CloseHandle(handle);
-    handle = nullptr;
-}
-
 }  // namespace
 
 POINT getCursorPos() {
@@ -388,40 +321,6 @@ void sleepUntil(int64_t due) {
 }
 
 bool sleepIsPrecise() { return sleepTimer().highResolution; }
-
-void setAlarm(int64_t due, void (*handler)(void*), void* context) {
-    cancelAlarm();
-    alarm.handler = handler;
-    alarm.context = context;
-    ++alarm.generation;
-    alarm.timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
-    alarm.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    // Absolute: a clock set right during a long wait moves the alarm with it.
-    LARGE_INTEGER dueTime{};
-    dueTime.QuadPart = due;
-    alarmWork = {alarmWindow(), alarm.timer, alarm.stop, alarm.generation};
-    if (alarm.timer != nullptr && alarm.stop != nullptr && alarmWork.window != nullptr &&
-        SetWaitableTimer(alarm.timer, &dueTime, 0, nullptr, nullptr, FALSE)) {
-        alarm.thread = CreateThread(nullptr, 0, alarmWorker, nullptr, 0, nullptr);
-    }
-    if (alarm.thread == nullptr) {
-        // No worker: hand over from this thread's own queue instead, late
-        // rather than never. (Without a window even that is impossible.)
-        if (alarm.window != nullptr) PostMessageW(alarm.window, kAlarmMessage, alarm.generation, 0);
-    }
-}
-
-void cancelAlarm() {
-    alarm.handler = nullptr;
-    ++alarm.generation;
-    if (alarm.thread != nullptr) {
-        SetEvent(alarm.stop);
-        WaitForSingleObject(alarm.thread, INFINITE);
-    }
-    closeHandle(alarm.thread);
-    closeHandle(alarm.stop);
-    closeHandle(alarm.timer);
-}
 
 void keepAwake(bool on) {
     SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
