@@ -4,8 +4,8 @@
 # TARGET/: what a run adds to its corpus stays in build/fuzz/runs/, and the
 # repository's folders are only read. An input that fails a target is saved
 # in build/fuzz/findings/TARGET/ (the fuzzer's output in build/fuzz/runs/
-# TARGET/log); copied into tests/fuzz/corpus/TARGET/, `make test` replays it
-# from then on. Ends with one line per target, "fuzz TARGET: N executions,
+# TARGET/log), which the next run empties; copied into tests/fuzz/corpus/
+# TARGET/, `make test` replays it from then on. Ends with one line per target, "fuzz TARGET: N executions,
 # K findings", and fails if any target had a finding.
 # Usage: fuzz.sh SECONDS
 set -euo pipefail
