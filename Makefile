@@ -1,7 +1,10 @@
 # The project's commands. Each does its own set-up first.
 #   make               the same as make build
 #   make run           start Vostrel (under Wine on Linux)
-#   make test          build everything and run every test
+#   make test          build everything and run every test (the fuzz targets'
+#                      corpora replayed among them)
+#   make fuzz          the two parsers of typed text under libFuzzer, each for
+#                      FUZZ_SECONDS=n seconds (60); findings in build/fuzz/findings/
 #   make build         build/windows/vostrel.exe, its tools and tests
 #   make dist          dist/vostrel-VERSION-windows-x64.zip and dist/SHA256SUMS
 #   make screenshot    docs/screenshot.png, remade under Wine on a virtual display
@@ -20,6 +23,7 @@ JOBS ?= 2
 RUNS ?= 30
 LONG_RUNS ?= 5
 TIMED_RUNS ?= 20
+FUZZ_SECONDS ?= 60
 RUN_PREFIX := $(CURDIR)/build/wine/run
 WINE_ENV := WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The end-to-end tests' desktops (tests/e2e/desktops.txt), each in a Wine
@@ -34,7 +38,7 @@ demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/d
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test dist run screenshot demo-picture marks-picture timed-start-picture bench format clean
+.PHONY: setup build build-native test fuzz dist run screenshot demo-picture marks-picture timed-start-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -56,6 +60,13 @@ test: build build-native
 	  echo "ctest on desktop $$label: ctest --preset windows $${select[*]}"; \
 	  $(DESKTOPS) run "$$label" ctest --preset windows "$${select[@]}" || exit 1; \
 	done
+
+# Its own compiler (clang, for libFuzzer) and build: nothing else needs them.
+fuzz:
+	@scripts/setup.sh fuzz
+	$(call configure,fuzz)
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The exe alone, not the tests: a release needs nothing else built.
 dist: setup

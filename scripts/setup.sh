@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages. Does nothing
-# when everything is already there.
+# when everything is already there. With "fuzz", also what the fuzz build
+# needs, which nothing else does.
+# Usage: setup.sh [fuzz]
 set -euo pipefail
 
 packages=(
@@ -16,6 +18,19 @@ packages=(
   python3                              # packs the release
   clang-format                         # the C++ style, checked by the tests
 )
+case ${1:-} in
+  "") ;;
+  fuzz)
+    packages+=(
+      clang                            # the fuzz build's compiler
+      libclang-rt-dev                  # libFuzzer and clang's sanitizer runtimes
+    )
+    ;;
+  *)
+    echo "usage: setup.sh [fuzz]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,10 @@ std::optional<std::vector<char32_t>> codePoints(std::string_view utf8) {
             if ((next & 0xC0) != 0x80) return std::nullopt;
             point = (point << 6) | (next & 0x3F);
         }
+        // A point written in more bytes than it needs is not UTF-8, nor is a surrogate or a
+        // point past U+10FFFF: the bytes C0 BA must not pass for a colon.
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < kLeast[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return std::nullopt;
         points.push_back(point);
         i += length;
     }
