@@ -44,11 +44,17 @@ struct Window {
 // Another program's process id, unless a test says otherwise.
 inline constexpr uint32_t kOtherProcess = 200;
 
+// A message box, and what the desktop was like while it was shown: what the
+// user could see and do with it open.
 struct Box {
     std::string text;
     std::string caption;
     platform::BoxKind kind;
-    bool quitPending;  // a quit request was queued while the box was shown
+    bool quitPending;                  // a quit request was queued
+    POINT pointer;                     // where the pointer was
+    bool escapeDown;                   // Esc was held
+    bool hotkeyRegistered;             // Esc was still the main window's hotkey
+    std::optional<RunMarks> runMarks;  // the marks on the screen
 };
 
 // A button input, at the pointer position it was delivered at.

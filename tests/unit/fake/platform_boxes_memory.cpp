@@ -16,7 +16,8 @@ void messageBox(const std::string& text, const std::string& caption, BoxKind kin
                            : kind == BoxKind::warning   ? "warning"
                                                         : "error";
     fake::record("messageBox " + caption + " " + kindName + ": " + text);
-    state.boxes.push_back({text, caption, kind, state.quitPending});
+    state.boxes.push_back({text, caption, kind, state.quitPending, state.pointer, state.escapeDown,
+                           state.hotkeyRegistered, state.runMarks});
 }
 
 void discardPendingQuit() {
