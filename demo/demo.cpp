@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/scoped_win.h"
 #include "portable/grid_run.h"
 #include "recorder/mark_style.h"
 #include "support/click_recorder.h"
@@ -36,9 +35,8 @@ namespace {
 
 bool samePixels(const e2e::Pixels& a, const e2e::Pixels& b) {
     return a.width == b.width && a.height == b.height &&
-           std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(), [](RGBQUAD p, RGBQUAD q) {
-               return p.rgbRed == q.rgbRed && p.rgbGreen == q.rgbGreen && p.rgbBlue == q.rgbBlue;
-           });
+           std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(),
+                      [](uint32_t p, uint32_t q) { return e2e::colourOf(p) == e2e::colourOf(q); });
 }
 
 // Saves the screen as a BMP file once it has finished painting (two looks in a row agree).
@@ -88,12 +86,10 @@ std::vector<POINT> clickedPoints() { return gridRunPoints(kFirst, kXSpacing, kYS
 
 // Whether the screen shows the recorder's mark at every clicked point.
 bool marksOnScreen(const e2e::ClickRecorder& recorder) {
-    const ScopedGetDC screen(nullptr);
+    const e2e::Pixels shot = e2e::screenPixels(recorder.clientArea());
     const std::vector<POINT> points = clickedPoints();
-    return std::all_of(points.begin(), points.end(), [&](POINT client) {
-        const POINT at = recorder.onScreen(client);
-        return GetPixel(screen, at.x, at.y) == recorder::kMarkColour;
-    });
+    return std::all_of(points.begin(), points.end(),
+                       [&](POINT client) { return shot.at(recorder.onScreen(client)) == recorder::kMarkColour; });
 }
 
 std::string pointText(POINT p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }

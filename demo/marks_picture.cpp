@@ -28,16 +28,14 @@ constexpr int kColumns = 7, kRows = 5, kXSpacing = 150, kYSpacing = 33;
 
 // Whether the screen shows a ring body two pixels right of every grid point.
 bool marksShown(const e2e::ClickRecorder& recorder) {
-    const HDC screen = GetDC(nullptr);
-    bool all = true;
+    const e2e::Pixels shot = e2e::screenPixels(recorder.clientArea());
     for (int i = 0; i < kColumns; ++i) {
         for (int j = 0; j < kRows; ++j) {
             const POINT at = recorder.onScreen({kFirst.x + i * kXSpacing + 2, kFirst.y + j * kYSpacing});
-            all = all && GetPixel(screen, at.x, at.y) == kGridMark;
+            if (shot.at(at) != kGridMark) return false;
         }
     }
-    ReleaseDC(nullptr, screen);
-    return all;
+    return true;
 }
 
 bool picture(const std::string& path) {

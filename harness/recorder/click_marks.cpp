@@ -13,17 +13,8 @@ ClickMarks::ClickMarks()
     // Bold and a little larger than the dialog font, to read in a screenshot.
     : font_(CreateFontW(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Shell Dlg 2")),
-      measuring_(CreateCompatibleDC(nullptr)), pen_(CreatePen(PS_SOLID, 1, kMarkColour)),
-      brush_(CreateSolidBrush(kMarkColour)) {
-    SelectObject(measuring_, font_);
-}
-
-ClickMarks::~ClickMarks() {
-    DeleteDC(measuring_);
-    DeleteObject(font_);
-    DeleteObject(pen_);
-    DeleteObject(brush_);
-}
+      pen_(CreatePen(PS_SOLID, 1, kMarkColour)), brush_(CreateSolidBrush(kMarkColour)), measuring_(nullptr),
+      measuringFont_(measuring_, font_.get()) {}
 
 RECT ClickMarks::boundsOf(POINT at, int number) const {
     const std::wstring text = std::to_wstring(number);
@@ -48,7 +39,7 @@ void ClickMarks::add(HWND window, POINT at) {
 }
 
 void ClickMarks::paint(HWND window, HDC dc, const RECT& area) const {
-    const ScopedSelectObject pen(dc, pen_), brush(dc, brush_), font(dc, font_);
+    const ScopedSelectObject pen(dc, pen_.get()), brush(dc, brush_.get()), font(dc, font_.get());
     SetTextColor(dc, kMarkColour);
     SetBkMode(dc, TRANSPARENT);
     for (const Mark& mark : marks_) {

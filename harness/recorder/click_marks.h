@@ -7,10 +7,11 @@
 
 #include <vector>
 
+#include "platform/win32/scoped_win.h"
+
 class ClickMarks {
 public:
     ClickMarks();
-    ~ClickMarks();
     ClickMarks(const ClickMarks&) = delete;
     ClickMarks& operator=(const ClickMarks&) = delete;
 
@@ -32,8 +33,9 @@ private:
 
     std::vector<Mark> marks_;  // oldest first: later marks are drawn on top
     int clicks_ = 0;
-    HFONT font_;
-    HDC measuring_;  // a memory context with the font, to measure the numbers
-    HPEN pen_;
-    HBRUSH brush_;
+    ScopedFont font_;
+    ScopedPen pen_;
+    ScopedBrush brush_;
+    ScopedMemoryDC measuring_;  // a memory context with the font, to measure the numbers
+    ScopedSelectObject measuringFont_;
 };

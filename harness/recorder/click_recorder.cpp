@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/scoped_win.h"
 #include "recorder/click_marks.h"
 #include "recorder/log.h"
 
@@ -39,7 +40,7 @@ constexpr wchar_t kWindowClass[] = L"ClickRecorder";
 constexpr wchar_t kChildClass[] = L"ClickRecorderChild";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-HANDLE logFile = INVALID_HANDLE_VALUE;
+ScopedHandle logFile;
 bool logTimestamps = false;
 bool logKeys = false;
 ClickMarks* clickMarks = nullptr;
@@ -49,7 +50,7 @@ void writeLine(const recorder::Event& event) {
     const int length = recorder::formatLine(line, sizeof(line), event);
     DWORD written = 0;
     // Unbuffered: a reader sees the line as soon as this returns.
-    WriteFile(logFile, line, static_cast<DWORD>(length), &written, nullptr);
+    WriteFile(logFile.get(), line, static_cast<DWORD>(length), &written, nullptr);
 }
 
 void logEvent(bool child, const char* kind, LPARAM position) {
@@ -215,10 +216,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         LocalFree(args);
         return 2;
     }
-    logFile = CreateFileW(options.log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    logFile.reset(CreateFileW(options.log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     LocalFree(args);
-    if (logFile == INVALID_HANDLE_VALUE) return 3;
+    if (!logFile) return 3;
     logTimestamps = options.timestamps;
     logKeys = options.keys;
 
@@ -235,6 +236,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    CloseHandle(logFile);
     return static_cast<int>(message.wParam);
 }

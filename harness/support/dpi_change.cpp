@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/scoped_win.h"
 #include "support/desktop.h"
 
 namespace e2e {
@@ -14,30 +15,26 @@ class RemoteBlock {
 public:
     RemoteBlock(DWORD processId, size_t size)
         : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId)) {
-        if (process_ == nullptr) throw std::runtime_error("cannot open process " + std::to_string(processId));
-        address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!process_) throw std::runtime_error("cannot open process " + std::to_string(processId));
+        address_ = VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
         if (address_ == nullptr) {
-            CloseHandle(process_);
             throw std::runtime_error("cannot allocate memory in process " + std::to_string(processId));
         }
     }
     RemoteBlock(const RemoteBlock&) = delete;
     RemoteBlock& operator=(const RemoteBlock&) = delete;
-    ~RemoteBlock() {
-        VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-        CloseHandle(process_);
-    }
+    ~RemoteBlock() { VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE); }
 
     void* address() const { return address_; }
     void write(const void* data, size_t size) const {
         SIZE_T written = 0;
-        if (!WriteProcessMemory(process_, address_, data, size, &written) || written != size) {
+        if (!WriteProcessMemory(process_.get(), address_, data, size, &written) || written != size) {
             throw std::runtime_error("cannot write to the other process's memory");
         }
     }
 
 private:
-    HANDLE process_;
+    ScopedHandle process_;
     void* address_ = nullptr;
 };
 

@@ -51,17 +51,16 @@ DWORD WINAPI HeldKey::repeat(void* self) {
     INPUT down = keyInput(held->key_, false);
     do {
         SendInput(1, &down, sizeof(INPUT));
-    } while (WaitForSingleObject(held->stop_, 5) == WAIT_TIMEOUT);
+    } while (WaitForSingleObject(held->stop_.get(), 5) == WAIT_TIMEOUT);
     return 0;
 }
 
 void HeldKey::release() {
-    if (thread_ == nullptr) return;
-    SetEvent(stop_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    CloseHandle(stop_);
-    thread_ = nullptr;
+    if (!thread_) return;
+    SetEvent(stop_.get());
+    WaitForSingleObject(thread_.get(), INFINITE);
+    thread_.reset();
+    stop_.reset();
     INPUT up = keyInput(key_, true);
     SendInput(1, &up, sizeof(INPUT));
 }

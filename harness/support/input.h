@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/win32/scoped_win.h"
 #include "support/poll.h"
 
 namespace e2e {
@@ -32,8 +33,8 @@ public:
 private:
     static DWORD WINAPI repeat(void* self);
     WORD key_;
-    HANDLE stop_;
-    HANDLE thread_;
+    ScopedHandle stop_;    // set to end the repeats
+    ScopedHandle thread_;  // made after stop_, which it waits on
 };
 
 // Absolute mouse input at a screen point of `desktop`, mapped to exactly that

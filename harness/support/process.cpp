@@ -17,33 +17,30 @@ Process::Process(const std::wstring& program, const std::wstring& arguments) {
                         &info)) {
         throw std::runtime_error("cannot start " + narrow(program) + ": error " + std::to_string(GetLastError()));
     }
-    CloseHandle(info.hThread);
-    handle_ = info.hProcess;
+    const ScopedHandle mainThread(info.hThread);  // closed at once: the tests wait on the process
+    handle_.reset(info.hProcess);
     id_ = info.dwProcessId;
 }
 
-Process::Process(Process&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+Process::Process(Process&& other) noexcept : handle_(std::move(other.handle_)), id_(std::exchange(other.id_, 0)) {}
 
 Process::~Process() {
-    if (handle_ == nullptr) return;
-    terminate();
-    CloseHandle(handle_);
+    if (handle_) terminate();
 }
 
-bool Process::running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+bool Process::running() const { return WaitForSingleObject(handle_.get(), 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> Process::waitForExit(milliseconds limit) const {
-    if (WaitForSingleObject(handle_, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return std::nullopt;
+    if (WaitForSingleObject(handle_.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 0;
-    GetExitCodeProcess(handle_, &code);
+    GetExitCodeProcess(handle_.get(), &code);
     return code;
 }
 
 void Process::terminate() {
     if (!running()) return;
-    TerminateProcess(handle_, 1);
-    WaitForSingleObject(handle_, 5000);
+    TerminateProcess(handle_.get(), 1);
+    WaitForSingleObject(handle_.get(), 5000);
 }
 
 std::wstring quoteArgument(const std::wstring& argument) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/scoped_win.h"
 #include "support/poll.h"
 
 namespace e2e {
@@ -33,7 +34,7 @@ public:
     void terminate();
 
 private:
-    HANDLE handle_ = nullptr;
+    ScopedHandle handle_;
     DWORD id_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <stdexcept>
 
 #include "platform/win32/scoped_win.h"
 
@@ -12,56 +12,17 @@ namespace {
 
 // Below half the full brightness on each channel: the core of antialiased
 // black text, not the grey fringe at its edges nor a 3D edge's light grey.
-bool dark(RGBQUAD pixel) { return pixel.rgbRed < 0x80 && pixel.rgbGreen < 0x80 && pixel.rgbBlue < 0x80; }
+bool dark(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80;
+}
 
-// A bitmap like the screen's, with a memory DC to draw into it and read it back.
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        const ScopedGetDC screen(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, width, height);
-        previous_ = SelectObject(dc_, bitmap_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    ~Canvas() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-
-    HDC dc() const { return dc_; }
-
-    Pixels pixels() const {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        Pixels read{width_, height_, std::vector<RGBQUAD>(static_cast<size_t>(width_) * static_cast<size_t>(height_))};
-        // GetDIBits wants the bitmap out of any DC.
-        const ScopedSelectObject out(dc_, previous_);
-        GetDIBits(dc_, bitmap_, 0, static_cast<UINT>(height_), read.rows.data(), &info, DIB_RGB_COLORS);
-        return read;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-};
-
-// The smallest rectangle holding every dark pixel, in the pixels' coordinates.
-std::optional<RECT> darkBounds(const Pixels& pixels) {
+// The smallest rectangle holding every dark pixel of `width` x `height`
+// pixels, top row first, in their own coordinates.
+std::optional<RECT> darkBounds(const uint32_t* pixels, int width, int height) {
     std::optional<RECT> bounds;
-    for (LONG y = 0; y < pixels.height; ++y) {
-        for (LONG x = 0; x < pixels.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x);
-            if (!dark(pixels.rows[at])) continue;
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            if (!dark(pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)])) continue;
             if (!bounds) bounds = RECT{x, y, x + 1, y + 1};
             bounds->left = std::min(bounds->left, x);
             bounds->top = std::min(bounds->top, y);
@@ -72,18 +33,47 @@ std::optional<RECT> darkBounds(const Pixels& pixels) {
     return bounds;
 }
 
-}  // namespace
-
-Pixels screenPixels(const RECT& area) {
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return {};
-    const Canvas canvas(width, height);
-    BitBlt(canvas.dc(), 0, 0, width, height, ScopedGetDC(nullptr), area.left, area.top, SRCCOPY);
-    return canvas.pixels();
+std::string describe(const RECT& r) {
+    char text[80];
+    std::snprintf(text, sizeof(text), "(%ld, %ld)-(%ld, %ld)", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return text;
 }
 
+}  // namespace
+
+COLORREF Pixels::at(POINT p) const {
+    if (p.x < area.left || p.x >= area.left + width || p.y < area.top || p.y >= area.top + height) return CLR_INVALID;
+    return colourOf(
+        rows[static_cast<size_t>(p.y - area.top) * static_cast<size_t>(width) + static_cast<size_t>(p.x - area.left)]);
+}
+
+Pixels screenPixels(const RECT& area) {
+    Pixels shot{area,
+                std::max(0, static_cast<int>(area.right - area.left)),
+                std::max(0, static_cast<int>(area.bottom - area.top)),
+                {},
+                {}};
+    if (shot.width > 0 && shot.height > 0) {
+        const DibSection copy(shot.width, shot.height);
+        const ScopedGetDC screen(nullptr);
+        if (screen == nullptr || !copy.copyFrom(screen, area.left, area.top)) {
+            throw std::runtime_error("cannot read the screen inside " + describe(area));
+        }
+        shot.readAt = std::chrono::steady_clock::now();
+        shot.rows.assign(copy.pixels(),
+                         copy.pixels() + static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
+    } else {
+        shot.readAt = std::chrono::steady_clock::now();
+    }
+    return shot;
+}
+
+COLORREF screenColour(POINT at) { return screenPixels({at.x, at.y, at.x + 1, at.y + 1}).at(at); }
+
 std::optional<RECT> darkPixelBounds(const RECT& area) {
-    std::optional<RECT> bounds = darkBounds(screenPixels(area));
+    const Pixels shot = screenPixels(area);
+    std::optional<RECT> bounds = darkBounds(shot.rows.data(), shot.width, shot.height);
     if (bounds) OffsetRect(&*bounds, area.left, area.top);
     return bounds;
 }
@@ -115,8 +105,10 @@ SIZE inkSize(const std::wstring& text, HFONT font) {
 
     // Room around the text for glyphs that reach past their cells.
     const int margin = static_cast<int>(extent.cy);
-    const Canvas canvas(static_cast<int>(extent.cx) + 2 * margin, static_cast<int>(extent.cy) + 2 * margin);
-    RECT all{0, 0, static_cast<LONG>(extent.cx) + 2 * margin, static_cast<LONG>(extent.cy) + 2 * margin};
+    const int width = static_cast<int>(extent.cx) + 2 * margin, height = static_cast<int>(extent.cy) + 2 * margin;
+    DibSection canvas(width, height);
+    if (!canvas.valid()) throw std::runtime_error("cannot make a picture to draw text in");
+    const RECT all{0, 0, width, height};
     FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     {
         const ScopedSelectObject canvasFont(canvas.dc(), font);
@@ -124,7 +116,8 @@ SIZE inkSize(const std::wstring& text, HFONT font) {
         SetTextColor(canvas.dc(), RGB(0, 0, 0));
         TextOutW(canvas.dc(), margin, margin, text.c_str(), static_cast<int>(text.size()));
     }
-    const std::optional<RECT> ink = darkBounds(canvas.pixels());
+    GdiFlush();  // GDI may batch the drawing: the pixels are only ours once it is done
+    const std::optional<RECT> ink = darkBounds(canvas.pixels(), width, height);
     if (!ink) return SIZE{0, 0};
     return SIZE{ink->right - ink->left, ink->bottom - ink->top};
 }
@@ -137,7 +130,7 @@ bool saveBmp(const std::wstring& path, const Pixels& shot) {
     info.biPlanes = 1;
     info.biBitCount = 32;
     info.biCompression = BI_RGB;
-    const DWORD bytes = static_cast<DWORD>(shot.rows.size() * sizeof(RGBQUAD));
+    const DWORD bytes = static_cast<DWORD>(shot.rows.size() * sizeof(uint32_t));
     BITMAPFILEHEADER header{};
     header.bfType = 0x4D42;  // "BM"
     header.bfOffBits = sizeof(header) + sizeof(info);

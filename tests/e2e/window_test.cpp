@@ -10,19 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/scoped_win.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/expected_window.h"
 #include "support/input.h"
+#include "support/screen.h"
 #include "support/vostrel.h"
 
 namespace {
 
 using namespace e2e;
-
-COLORREF screenColour(POINT at) { return GetPixel(ScopedGetDC(nullptr), at.x, at.y); }
 
 LONG_PTR style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
 LONG_PTR exStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }

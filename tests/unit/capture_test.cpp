@@ -84,36 +84,37 @@ TEST_F(CaptureTest, FieldTextsGiveTheGrid) {
 constexpr uint32_t kLow = 0x1000, kMedium = 0x2000, kHigh = 0x3000;
 
 TEST_F(CaptureTest, WaitsThenShowsTheOriginReadsTheParametersAndReportsWithTheRunMarked) {
+    // The user is still moving the pointer as the wait goes on; it comes to
+    // rest on the target only in the wait's last second.
+    os.pointer = {50, 60};
+    os.onProcessMessages = [&] {
+        if (os.ticks >= 4000) os.pointer = {110, 220};
+    };
     captureOrigin();
-    EXPECT_EQ(fake::callsOf({"getTickCount", "getCursorPos", "windowFromPoint", "clientToScreen", "setFieldText",
-                             "fieldTextGbk", "monitorRects", "showRunMarks", "messageBox", "hideRunMarks"}),
-              (std::vector<std::string>{
-                  "getTickCount -> 1000",
-                  "getTickCount -> 2000",
-                  "getTickCount -> 3000",
-                  "getTickCount -> 4000",
-                  "getTickCount -> 5000",  // 4000 ms after the start: the wait is over
-                  "getCursorPos -> (110,220)",
-                  "windowFromPoint (110,220) -> 0x40",
-                  "clientToScreen 0x40 (0,0) -> (100,200)",
-                  "getCursorPos -> (110,220)",
-                  "setFieldText 编辑框1 \"10\"",
-                  "setFieldText 编辑框2 \"20\"",
-                  "fieldTextGbk 编辑框5 -> \"7\"",
-                  "fieldTextGbk 编辑框6 -> \"5\"",
-                  "fieldTextGbk 编辑框3 -> \"150\"",
-                  "fieldTextGbk 编辑框4 -> \"33\"",
-                  // Where the run would click now: the target is looked up again.
-                  "monitorRects",
-                  "clientToScreen 0x40 (0,0) -> (100,200)",
-                  // The marks come before the box and go once it has been dismissed.
-                  "showRunMarks origin (100,200), 35 grid points",
-                  "messageBox 信息： information: 已经取到坐标",
-                  "hideRunMarks",
-              }));
+
+    // Three seconds at a 1000 ms tick: the wait ends at the first reading
+    // more than 3000 ms past its start, the fifth.
+    EXPECT_EQ(fake::callsOf({"getTickCount"}).size(), 5u);
+    // Taken where the pointer rests once the wait is over.
+    EXPECT_EQ(gridState.targetWindow, target);
+    EXPECT_EQ(gridState.origin, (POINT{10, 20}));
+    EXPECT_EQ(os.fields[Control::编辑框1], "10");
+    EXPECT_EQ(os.fields[Control::编辑框2], "20");
+    // The window's default parameters read into the grid.
+    EXPECT_EQ(elementsOf(gridState.xList), (std::vector<int32_t>{10, 160, 310, 460, 610, 760, 910}));
+    EXPECT_EQ(elementsOf(gridState.yList), (std::vector<int32_t>{20, 53, 86, 119, 152}));
+
+    // Every point of the coming run marked where it would be clicked, for as
+    // long as the box is open, and not after.
     ASSERT_EQ(os.boxes.size(), 1u);
+    EXPECT_EQ(os.boxes[0].text, "已经取到坐标");
+    EXPECT_EQ(os.boxes[0].caption, "信息：");
     EXPECT_EQ(os.boxes[0].kind, platform::BoxKind::information);
-    EXPECT_FALSE(os.runMarks.has_value());
+    ASSERT_TRUE(os.boxes[0].runMarks.has_value()) << "no marks while the box was open";
+    EXPECT_EQ(os.boxes[0].runMarks->clientOrigin, std::optional<POINT>(POINT{100, 200}));
+    EXPECT_EQ(os.boxes[0].runMarks->gridPoints.size(), 35u);
+    EXPECT_EQ(os.boxes[0].runMarks->gridPoints.front(), (POINT{110, 220}));
+    EXPECT_FALSE(os.runMarks.has_value()) << "the marks outlived the box";
 }
 
 // What the marks show is what the box says: points off every monitor get no
@@ -266,20 +267,13 @@ TEST_F(CaptureTest, ClosingTheWindowDuringTheWaitFailsAtTheFirstFieldWrite) {
         if (fake::world().windowExists) fake::closeMainWindow();
     };
     EXPECT_EQ(exitStatusOf(captureOrigin), -1);
-    // The wait ran to its end, the pointer was read, and the box was shown
-    // with the close's quit request out of the way.
+    // The wait ran to its end and the pointer was read; then the first field
+    // write found the window gone, and nothing was written.
     EXPECT_EQ(fake::callsOf({"getTickCount"}).size(), 5u);
-    EXPECT_EQ(fake::callsOf({"getCursorPos", "windowFromPoint", "clientToScreen", "mainWindowExists", "setFieldText",
-                             "discardPendingQuit", "exitProcess"}),
-              (std::vector<std::string>{
-                  "getCursorPos -> (110,220)",
-                  "windowFromPoint (110,220) -> 0x40",
-                  "clientToScreen 0x40 (0,0) -> (100,200)",
-                  "getCursorPos -> (110,220)",
-                  "mainWindowExists -> no",
-                  "discardPendingQuit",
-                  "exitProcess -1",
-              }));
+    EXPECT_EQ(gridState.targetWindow, target);
+    EXPECT_EQ(gridState.origin, (POINT{10, 20}));
+    EXPECT_TRUE(fake::callsOf({"setFieldText", "fieldTextGbk"}).empty());
+    // The box stays until dismissed: the close's quit request is out of the way.
     ASSERT_EQ(os.boxes.size(), 1u);
     EXPECT_EQ(os.boxes[0].text, crlfLines({"运行时出错!", "", "错误信息：修改组件属性时发现指定窗口尚未载入", "",
                                            "1375797249, 369177866", "\"\"", "\"\""}));
@@ -296,17 +290,16 @@ TEST_F(CaptureTest, CaptureNestedInTheWaitIsOverwrittenByTheOuterOne) {
     os.onProcessMessages = [&] {
         if (pressed) return;
         pressed = true;
-        captureOrigin();                    // the capture button, pressed during the wait
+        captureOrigin();  // the capture button, pressed during the wait
+        // The nested capture showed its own point, (50, 60) on the target.
+        EXPECT_EQ(os.fields[Control::编辑框1], "-50");
+        EXPECT_EQ(os.fields[Control::编辑框2], "-140");
         os.fields[Control::编辑框5] = "3";  // then the user types a new X count
     };
     captureOrigin();
 
-    EXPECT_EQ(fake::callsOf({"setFieldText"}), (std::vector<std::string>{
-                                                   "setFieldText 编辑框1 \"-50\"",
-                                                   "setFieldText 编辑框2 \"-140\"",
-                                                   "setFieldText 编辑框1 \"10\"",
-                                                   "setFieldText 编辑框2 \"20\"",
-                                               }));
+    EXPECT_EQ(os.fields[Control::编辑框1], "10");
+    EXPECT_EQ(os.fields[Control::编辑框2], "20");
     EXPECT_EQ(os.boxes.size(), 2u);
     EXPECT_EQ(gridState.origin, (POINT{10, 20}));
     EXPECT_EQ(gridState.columnCount, 3);

@@ -14,21 +14,18 @@ constexpr uint32_t kRightClick = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP;
 
 using ClickTest = GridRunTest;
 
+// The press and release at the point, then the move back, in one injection:
+// nothing the system does in between can move the pointer off the point
+// before the press, nor let a press land after the move back.
 TEST_F(ClickTest, OneClickIsOneInjectionCarryingThePressAndTheMoveBack) {
     ClickRun run;
     EXPECT_TRUE(run.click(target, 10, 20));
     run.finish();
-    EXPECT_EQ(os.calls, (std::vector<std::string>{
-                            "mouseButtonsSwapped",
-                            "getCursorPos -> (1000,700)",
-                            "virtualDesktop",
-                            "monitorRects",
-                            "escapeKeyDown -> no",
-                            "clientToScreen 0x30 (0,0) -> (200,300)",
-                            "sendMouseInput (210,320) move|absolute|virtualdesk|leftdown|leftup; "
-                            "(1000,700) move|absolute|virtualdesk",
-                            "setCursorPos (1000,700)",
-                        }));
+    EXPECT_EQ(fake::callsOf({"sendMouseInput"}),
+              (std::vector<std::string>{
+                  "sendMouseInput (210,320) move|absolute|virtualdesk|leftdown|leftup; "
+                  "(1000,700) move|absolute|virtualdesk",
+              }));
     EXPECT_EQ(run.end(), ClickRun::End::completed);
     EXPECT_EQ(run.clicksMade(), 1);
     ASSERT_EQ(os.inputBatches.size(), 1u);
@@ -36,6 +33,8 @@ TEST_F(ClickTest, OneClickIsOneInjectionCarryingThePressAndTheMoveBack) {
     EXPECT_EQ(os.inputBatches[0][0].flags, kAbsoluteMove | kLeftClick);
     EXPECT_EQ(os.inputBatches[0][1].flags, kAbsoluteMove);
     EXPECT_EQ(pressPoints(), (std::vector<POINT>{{210, 320}}));
+    // Home inside the injection, and set there directly once the run is over.
+    EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
     EXPECT_EQ(os.pointer, kHome);
 }
 
@@ -109,7 +108,6 @@ TEST_F(ClickTest, RunClicksTheOriginThenColumnByColumn) {
     // The pointer travels home inside every injection; it is set there
     // directly once, when the run is over.
     EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
-    EXPECT_EQ(os.calls.back(), "messageBox 信息： information: 抢班完成");
     ASSERT_EQ(os.inputBatches.size(), 7u);
     for (const auto& batch : os.inputBatches) {
         ASSERT_EQ(batch.size(), 2u);
@@ -117,30 +115,36 @@ TEST_F(ClickTest, RunClicksTheOriginThenColumnByColumn) {
     }
     EXPECT_EQ(os.pointer, kHome);
     expectOnlyBox("抢班完成", platform::BoxKind::information);
+    EXPECT_EQ(os.boxes[0].pointer, kHome) << "the pointer was not home while the box was open";
 }
 
 TEST_F(ClickTest, RunOfOneByOneClicksTheClientOriginAndTheCapturedOrigin) {
     setGrid(target, {15}, {25});
+    std::vector<bool> hotkeyAtEachClick;  // whether Esc was the run's hotkey at each injection
+    os.onSendInput = [&] { hotkeyAtEachClick.push_back(os.hotkeyRegistered); };
     os.calls.clear();
-    clickGrid();  // nothing but the clicks: no allocation, no messages, no waiting
+    clickGrid();
+
+    // The client origin, then the captured point, each one injection that
+    // carries its press and its move back home.
+    EXPECT_EQ(fake::pressesRelativeTo(kTargetOrigin), (std::vector<POINT>{{0, 0}, {15, 25}}));
     const std::string home = "; (1000,700) move|absolute|virtualdesk";
-    std::vector<std::string> expected = runPreamble();
-    expected.insert(expected.end(), {
-                                        "escapeKeyDown -> no",
-                                        "hotkeyMessageWaiting -> no",
-                                        "clientToScreen 0x30 (0,0) -> (200,300)",
-                                        "sendMouseInput (200,300) move|absolute|virtualdesk|leftdown|leftup" + home,
-                                        "escapeKeyDown -> no",
-                                        "hotkeyMessageWaiting -> no",
-                                        "clientToScreen 0x30 (0,0) -> (200,300)",
-                                        "sendMouseInput (215,325) move|absolute|virtualdesk|leftdown|leftup" + home,
-                                        "setCursorPos (1000,700)",
-                                        // Esc given back before the box, and the presses it brought removed.
-                                        "unregisterEscapeHotkey 0x10",
-                                        "discardHotkeyMessages",
-                                        "messageBox 信息： information: 抢班完成",
-                                    });
-    EXPECT_EQ(os.calls, expected);
+    EXPECT_EQ(fake::callsOf({"sendMouseInput"}),
+              (std::vector<std::string>{"sendMouseInput (200,300) move|absolute|virtualdesk|leftdown|leftup" + home,
+                                        "sendMouseInput (215,325) move|absolute|virtualdesk|leftdown|leftup" + home}));
+    // Esc looked at before each click, and the run's own key while it clicked.
+    EXPECT_EQ(fake::callsOf({"escapeKeyDown"}).size(), 2u);
+    EXPECT_EQ(fake::callsOf({"hotkeyMessageWaiting"}).size(), 2u);
+    EXPECT_EQ(hotkeyAtEachClick, (std::vector<bool>{true, true}));
+    // Nothing but the clicks: no allocation, no messages, no waiting.
+    EXPECT_TRUE(fake::callsOf({"allocate", "release", "processPendingMessages", "getTickCount", "sleep", "sleepUntil"})
+                    .empty());
+    // Home and Esc given back before the box, the presses it brought discarded.
+    EXPECT_EQ(os.pointer, kHome);
+    expectOnlyBox("抢班完成", platform::BoxKind::information);
+    EXPECT_EQ(os.boxes[0].pointer, kHome);
+    EXPECT_FALSE(os.boxes[0].hotkeyRegistered);
+    EXPECT_EQ(fake::callsOf({"discardHotkeyMessages"}).size(), 1u);
 }
 
 TEST_F(ClickTest, RunBeforeAnyCaptureClicksTheScreenOriginOnce) {

@@ -56,13 +56,9 @@ TEST_F(FatalErrorTest, BoxShowsEachShapeOfErrorThenTheProcessEndsWithMinusOne) {
 TEST_F(FatalErrorTest, PendingQuitIsDiscardedBeforeTheBoxSoItStaysUntilDismissed) {
     fake::closeMainWindow();  // queues a quit request, as closing during a wait does
     EXPECT_EQ(exitStatusOf([] { raiseFatal({0, "x", 1, 2, std::nullopt}); }), -1);
-    EXPECT_EQ(os.calls, (std::vector<std::string>{
-                            "discardPendingQuit",
-                            "messageBox 错误 error: " + crlfLines({"运行时出错!", "", "错误信息：x", "", "1, 2"}),
-                            "exitProcess -1",
-                        }));
     ASSERT_EQ(os.boxes.size(), 1u);
-    EXPECT_FALSE(os.boxes[0].quitPending);
+    EXPECT_EQ(os.boxes[0].text, crlfLines({"运行时出错!", "", "错误信息：x", "", "1, 2"}));
+    EXPECT_FALSE(os.boxes[0].quitPending) << "the quit request would have closed the box at once";
 }
 
 TEST_F(FatalErrorTest, ButtonPressesStopRunningCommandsOnceRaised) {

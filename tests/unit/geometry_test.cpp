@@ -21,7 +21,7 @@ TEST_F(GeometryTest, WindowUnderCursorAsksAtThePointerPosition) {
     os.cursorReadings = {{300, 400}};
     os.windowAtPoint = fake::handle(0x51);
     EXPECT_EQ(windowUnderCursor(), fake::handle(0x51));
-    EXPECT_EQ(os.calls, (std::vector<std::string>{"getCursorPos -> (300,400)", "windowFromPoint (300,400) -> 0x51"}));
+    EXPECT_EQ(fake::callsOf({"windowFromPoint"}), (std::vector<std::string>{"windowFromPoint (300,400) -> 0x51"}));
 }
 
 TEST_F(GeometryTest, ClientOriginOfAWindowThatIsGoneIsTheScreenOrigin) {
@@ -66,7 +66,7 @@ TEST_F(GeometryTest, CursorRelativeToReadsTheClientOriginBeforeThePointer) {
 TEST_F(GeometryTest, CursorRelativeToNoWindowIsTheScreenPosition) {
     os.pointer = {-30, 45};
     EXPECT_EQ(cursorRelativeTo(nullptr), (POINT{-30, 45}));
-    EXPECT_EQ(os.calls, (std::vector<std::string>{"getCursorPos -> (-30,45)"}));
+    EXPECT_TRUE(fake::callsOf({"clientToScreen"}).empty()) << "asked for the client origin of no window";
 }
 
 TEST_F(GeometryTest, CursorRelativeToAWindowThatIsGoneIsTheScreenPosition) {

@@ -42,20 +42,6 @@ protected:
     // Where the presses landed, in screen coordinates.
     static std::vector<POINT> pressPoints() { return fake::pressesRelativeTo({0, 0}); }
 
-    // What a run on the fixture's target asks before its first click: whether
-    // the target takes clicks at all, Esc as its hotkey, then what every
-    // click shares.
-    static std::vector<std::string> runPreamble() {
-        return {"windowProcessId 0x30 -> 200",
-                "processIntegrityLevel 200",
-                "topLevelMinimized 0x30 -> no",
-                "registerEscapeHotkey 0x10 -> yes",
-                "mouseButtonsSwapped",
-                "getCursorPos -> (1000,700)",
-                "virtualDesktop",
-                "monitorRects"};
-    }
-
     static constexpr POINT kTargetOrigin{200, 300};
     static constexpr POINT kHome{1000, 700};
     HWND target = nullptr;

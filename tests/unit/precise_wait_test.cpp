@@ -41,8 +41,9 @@ TEST_F(PreciseWaitTest, SleepsUntilShortlyBeforeThenSpinsToTheMoment) {
         ASSERT_TRUE(clock.has_value());
         EXPECT_GE(os.now, due) << "returned before the moment";
         EXPECT_LE(os.now, due + kMs / 10) << "more than 0.1 ms after it";
-        ASSERT_FALSE(os.calls.empty());
-        EXPECT_EQ(os.calls.front(), "sleepUntil " + std::to_string(100 - c.marginMs - 1) + " ms ahead");
+        const auto sleeps = fake::callsOf({"sleepUntil"});
+        ASSERT_FALSE(sleeps.empty());
+        EXPECT_EQ(sleeps.front(), "sleepUntil " + std::to_string(100 - c.marginMs - 1) + " ms ahead");
         // Read afterwards, the clock is exact to within its reads.
         const int64_t reading = clock->now();
         EXPECT_LE(reading, os.now);

@@ -99,8 +99,8 @@ TEST_F(RunPreviewTest, MarksTheOnScreenPointsInRunOrderAndCountsTheRest) {
 TEST_F(RunPreviewTest, ReadsTheTargetAndTheMonitorsOnce) {
     setGrid(target, {1, 2, 3}, {4, 5});
     previewRun(2);
-    EXPECT_EQ(fake::callsOf({"monitorRects", "clientToScreen"}),
-              (std::vector<std::string>{"monitorRects", "clientToScreen 0x30 (0,0) -> (200,300)"}));
+    EXPECT_EQ(fake::callsOf({"monitorRects"}).size(), 1u);
+    EXPECT_EQ(fake::callsOf({"clientToScreen"}), (std::vector<std::string>{"clientToScreen 0x30 (0,0) -> (200,300)"}));
     os.windows[target].clientOrigin = {250, 310};
     EXPECT_EQ(previewRun(2).marks.clientOrigin, (POINT{250, 310}));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,33 +30,31 @@ TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
     setGrid(target, {10, 20}, {5, 6});
     os.escapeDownAfterInjections = 0;
     os.escapeSleepsUntilUp = 2;
-    os.calls.clear();
     clickGrid();
-    // Pointer home at once; the box only once the key has been up for ten
-    // looks and its messages are gone, so that neither closes the box nor
-    // the window.
-    // The hotkey stays registered until the key is up: a repeat after it is
-    // given back would reach the target.
-    std::vector<std::string> expected = runPreamble();
-    expected.insert(expected.end(), {
-                                        "escapeKeyDown -> yes",
-                                        "setCursorPos (1000,700)",
-                                        "escapeKeyDown -> yes",
-                                        "sleep 10",
-                                        "escapeKeyDown -> yes",
-                                        "sleep 10",
-                                    });
-    for (int up = 1; up <= 10; ++up) {
-        expected.push_back("escapeKeyDown -> no");
-        if (up < 10) expected.push_back("sleep 10");
-    }
-    expected.push_back("discardEscapeKeyMessages");
-    expected.push_back("unregisterEscapeHotkey 0x10");
-    expected.push_back("discardHotkeyMessages");
-    expected.push_back("messageBox 信息： information: 已停止：点击了 0 次，共 5 次");
-    EXPECT_EQ(os.calls, expected);
+    EXPECT_TRUE(os.inputBatches.empty());
     EXPECT_TRUE(os.presses.empty());
     EXPECT_EQ(os.pointer, kHome);
+    // The pointer home at once, while the key is still held.
+    const auto homeAndWait = fake::callsOf({"setCursorPos", "sleep"});
+    ASSERT_FALSE(homeAndWait.empty());
+    EXPECT_EQ(homeAndWait.front(), "setCursorPos (1000,700)");
+    // The box only once the key has been up for ten looks and its messages
+    // are gone, so that neither closes the box nor the window.
+    const auto looks = fake::callsOf({"escapeKeyDown"});
+    ASSERT_GE(looks.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(looks.end() - 10, looks.end()),
+              std::vector<std::string>(10, "escapeKeyDown -> no"));
+    EXPECT_EQ(fake::callsOf({"discardEscapeKeyMessages"}).size(), 1u);
+    expectOnlyBox("已停止：点击了 0 次，共 5 次", platform::BoxKind::information);
+    EXPECT_FALSE(os.boxes[0].escapeDown);
+    EXPECT_FALSE(os.boxes[0].hotkeyRegistered);
+    // The hotkey stays registered until the key is up: a repeat after it is
+    // given back would reach the target.
+    const auto keyAndHotkey = fake::callsOf({"escapeKeyDown", "unregisterEscapeHotkey"});
+    const auto givenBack = std::find(keyAndHotkey.begin(), keyAndHotkey.end(), "unregisterEscapeHotkey 0x10");
+    ASSERT_NE(givenBack, keyAndHotkey.end());
+    EXPECT_EQ(std::find(givenBack, keyAndHotkey.end(), "escapeKeyDown -> yes"), keyAndHotkey.end())
+        << "Esc given back while it was still held";
 }
 
 // A key state that reads up for a moment while the key is still held (as

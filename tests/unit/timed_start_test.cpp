@@ -70,9 +70,13 @@ TEST_F(TimedStartTest, RunsTheGridAtTheSetTimeAndNotBefore) {
     for (const bool precise : {true, false}) {
         SCOPED_TRACE(precise ? "precise clock" : "coarse clock (Windows 7)");
         SetUp();
-        os.calls.clear();
         os.preciseClock = precise;
         os.preciseSleep = precise;
+        std::optional<int> dialogsClosedAtFirstClick;
+        os.onSendInput = [&] {
+            if (os.presses.size() == 1 && !dialogsClosedAtFirstClick)
+                dialogsClosedAtFirstClick = os.timedStartDialogsClosed;
+        };
         startAt("15:00", [&](TimedStartModel& start) {
             EXPECT_EQ(start.setTime(), k1500);
             EXPECT_TRUE(os.keptAwake);
@@ -98,13 +102,8 @@ TEST_F(TimedStartTest, RunsTheGridAtTheSetTimeAndNotBefore) {
         ASSERT_EQ(os.boxes.size(), 1u);
         const std::string firstClick = lateness.front() < kMs ? "15:00:00.000" : "15:00:00.001";
         EXPECT_EQ(os.boxes[0].text, "抢班完成\r\n\r\n定时 15:00:00.000，第一次点击 " + firstClick);
-        // The dialog went, the system was let sleep again, and only then the run.
-        const auto order = fake::callsOf({"timed", "keepAwake", "sleepUntil", "messageBox"});
-        ASSERT_EQ(order.size(), 5u);
-        EXPECT_EQ(order[0], "keepAwake on");
-        EXPECT_EQ(order[1], "timed start dialog closed");
-        EXPECT_EQ(order[2], "keepAwake off");
-        EXPECT_EQ(order[3].substr(0, 10), "sleepUntil");
+        // The dialog was gone before the first click.
+        EXPECT_EQ(dialogsClosedAtFirstClick, std::optional<int>(1));
     }
 }
 

@@ -17,7 +17,8 @@ TEST_F(WindowDpiTest, IsTheMonitorsDpiWhereWindowsCanTellIt) {
     os.dpiForWindow = 144;
     os.systemDpi = 96;
     EXPECT_EQ(windowDpi(kWindow), 144);
-    EXPECT_EQ(os.calls, (std::vector<std::string>{"dpiForWindow 0x40 -> 144"}));
+    EXPECT_EQ(fake::callsOf({"dpiForWindow"}), (std::vector<std::string>{"dpiForWindow 0x40 -> 144"}));
+    EXPECT_TRUE(fake::callsOf({"readSystemDpi"}).empty()) << "the system's DPI read though the window's was known";
 }
 
 TEST_F(WindowDpiTest, IsTheSystemDpiOtherwise) {

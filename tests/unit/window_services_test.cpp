@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -51,19 +52,20 @@ TEST_F(WindowServicesTest, ShowInfoIsAnInformationBox) {
     EXPECT_EQ(os.boxes[0].kind, platform::BoxKind::information);
 }
 
-// Each tick reading sits between two passes of message processing before it
-// and two after it; the wait ends at the reading that is more than `ms` past
-// the first.
+// The window stays responsive all through the wait: its messages are
+// handled between every two looks at the clock. The wait ends at the look
+// that is more than `ms` past the first.
 TEST_F(WindowServicesTest, DelayProcessesMessagesAroundEachTickReading) {
     os.tickReadings = {1000, 1000, 1500, 2000, 2001, 9999};
+    std::vector<size_t> looksBeforePass;  // for each pass of message handling, the looks made before it
+    os.onProcessMessages = [&] { looksBeforePass.push_back(fake::callsOf({"getTickCount"}).size()); };
     delayWithEvents(1000);
-    const std::string pass = "processPendingMessages";
-    EXPECT_EQ(fake::callsOf({"getTickCount", "processPendingMessages"}),
-              (std::vector<std::string>{"getTickCount -> 1000", pass, pass,              //
-                                        "getTickCount -> 1000", pass, pass, pass, pass,  //
-                                        "getTickCount -> 1500", pass, pass, pass, pass,  //
-                                        "getTickCount -> 2000", pass, pass, pass, pass,  //
-                                        "getTickCount -> 2001"}));
+    const size_t looks = fake::callsOf({"getTickCount"}).size();
+    EXPECT_EQ(looks, 5u) << "2001 is the first reading more than 1000 past 1000";
+    for (size_t gap = 1; gap < looks; ++gap) {
+        EXPECT_NE(std::find(looksBeforePass.begin(), looksBeforePass.end(), gap), looksBeforePass.end())
+            << "no message handled between look " << gap << " and look " << gap + 1;
+    }
 }
 
 TEST_F(WindowServicesTest, DelayEndsOnceMoreThanItsTimeHasElapsed) {

@@ -16,8 +16,6 @@ namespace e2e {
 
 namespace {
 
-COLORREF colourOf(RGBQUAD p) { return RGB(p.rgbRed, p.rgbGreen, p.rgbBlue); }
-
 std::string describe(COLORREF c) {
     char text[32];
     std::snprintf(text, sizeof(text), "RGB(%d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
@@ -29,21 +27,6 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 RECT unionOf(const RECT& a, const RECT& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
-
-class Shot {
-public:
-    explicit Shot(const RECT& area) : area_(area), pixels_(screenPixels(area)) {}
-    COLORREF at(POINT p) const {
-        if (!inside(area_, p)) return CLR_INVALID;
-        const size_t i = static_cast<size_t>(p.y - area_.top) * static_cast<size_t>(pixels_.width) +
-                         static_cast<size_t>(p.x - area_.left);
-        return colourOf(pixels_.rows[i]);
-    }
-
-private:
-    RECT area_;
-    Pixels pixels_;
-};
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -70,7 +53,7 @@ std::vector<std::string> markFaults(const ExpectedMarks& marks, const RECT& whit
     const RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                       top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     IntersectRect(&area, &area, &screen);
-    const Shot shot(area);
+    const Pixels shot = screenPixels(area);
 
     std::vector<std::string> faults;
     const auto fault = [&](POINT p, const std::string& what, COLORREF seen) {
@@ -129,7 +112,7 @@ namespace {
 struct ProbeRow {
     POINT centre;
     COLORREF body;
-    Shot row;
+    Pixels row;
 };
 
 std::vector<ProbeRow> probeRows(const ExpectedMarks& marks) {
@@ -138,7 +121,7 @@ std::vector<ProbeRow> probeRows(const ExpectedMarks& marks) {
     const auto [top, bottom] = std::minmax_element(marks.grid.begin(), marks.grid.end(), higher);
     std::vector<ProbeRow> rows;
     for (const auto& [c, body] : {std::pair{marks.origin, kOriginMark}, {*top, kGridMark}, {*bottom, kGridMark}}) {
-        rows.push_back({c, body, Shot({c.x - r, c.y, c.x + r + 1, c.y + 1})});
+        rows.push_back({c, body, screenPixels({c.x - r, c.y, c.x + r + 1, c.y + 1})});
     }
     return rows;
 }
@@ -147,7 +130,7 @@ std::vector<ProbeRow> probeRows(const ExpectedMarks& marks) {
 
 bool probeMarks(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt) {
     const std::vector<ProbeRow> rows = probeRows(marks);
-    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    if (seenAt != nullptr) *seenAt = rows.back().row.readAt;
     const int r = marks.reach;
     return std::all_of(rows.begin(), rows.end(), [&](const ProbeRow& p) {
         for (int d = 1; d <= r; ++d) {
@@ -162,7 +145,7 @@ bool probeMarks(const ExpectedMarks& marks, std::chrono::steady_clock::time_poin
 
 bool probeMarksGone(const ExpectedMarks& marks, std::chrono::steady_clock::time_point* seenAt) {
     const std::vector<ProbeRow> rows = probeRows(marks);
-    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
+    if (seenAt != nullptr) *seenAt = rows.back().row.readAt;
     const int r = marks.reach;
     return std::none_of(rows.begin(), rows.end(), [&](const ProbeRow& p) {
         for (int d = -r; d <= r; ++d) {
@@ -174,35 +157,13 @@ bool probeMarksGone(const ExpectedMarks& marks, std::chrono::steady_clock::time_
 }
 
 bool anyMarkColour(const RECT& area, std::chrono::steady_clock::time_point* seenAt) {
-    // Straight into memory the program can read, and the time taken as soon as
-    // the screen has been copied: the copy is the moment the screen was seen.
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    if (seenAt != nullptr) *seenAt = std::chrono::steady_clock::now();
-    const auto* pixels = static_cast<const RGBQUAD*>(bits);
-    const bool found =
-        std::any_of(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), [](RGBQUAD p) {
-            const COLORREF c = colourOf(p);
-            return c == kGridMark || c == kOriginMark;
-        });
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return found;
+    const Pixels shot = screenPixels(area);
+    // The copy of the screen is the moment it was seen, not the search after it.
+    if (seenAt != nullptr) *seenAt = shot.readAt;
+    return std::any_of(shot.rows.begin(), shot.rows.end(), [](uint32_t pixel) {
+        const COLORREF c = colourOf(pixel);
+        return c == kGridMark || c == kOriginMark;
+    });
 }
 
 std::vector<HWND> markWindows(DWORD processId) {

@@ -1,5 +1,10 @@
 #pragma once
-// A simulated desktop behind platform.h and main_window.h for the unit tests.
+// A simulated desktop behind the seams the portable code calls through, for
+// the unit tests: platform/platform.h (fake/platform_*.cpp, one file for each
+// of its sections), app/main_window.h (fake/main_window.cpp), app/run_marks.h
+// (fake/run_marks.cpp) and app/timed_start_dialog.h
+// (fake/timed_start_dialog.cpp). All of them answer from, and record into,
+// the one System below.
 //
 // Tests set it up (pointer, windows, fields, ticks, memory), run program code,
 // and then look at what happened: every call in order with its arguments, the
@@ -39,11 +44,17 @@ struct Window {
 // Another program's process id, unless a test says otherwise.
 inline constexpr uint32_t kOtherProcess = 200;
 
+// A message box, and what the desktop was like while it was shown: what the
+// user could see and do with it open.
 struct Box {
     std::string text;
     std::string caption;
     platform::BoxKind kind;
-    bool quitPending;  // a quit request was queued while the box was shown
+    bool quitPending;                  // a quit request was queued
+    POINT pointer;                     // where the pointer was
+    bool escapeDown;                   // Esc was held
+    bool hotkeyRegistered;             // Esc was still the main window's hotkey
+    std::optional<RunMarks> runMarks;  // the marks on the screen
 };
 
 // A button input, at the pointer position it was delivered at.
@@ -56,6 +67,9 @@ struct Press {
 // System time units (100 ns) of a span.
 inline constexpr int64_t kMs = 10'000;
 inline constexpr int64_t kSecond = 1000 * kMs;
+inline constexpr int64_t kDay = 86'400 * kSecond;
+// Where FILETIME's count starts, in days before the Unix epoch's.
+inline constexpr int64_t kDaysFrom1601To1970 = 134'774;
 
 // The system time of a UTC calendar time (FILETIME's count since 1601).
 int64_t utcTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
@@ -201,6 +215,12 @@ std::vector<std::string> callsOf(std::initializer_list<std::string_view> names);
 std::vector<POINT> pressesRelativeTo(POINT origin);
 
 std::string controlName(Control control);
+
+// For the fake's own files: a call into the log, and how its values read there.
+void record(std::string entry);
+std::string str(POINT point);
+std::string str(HWND window);
+std::string flagNames(uint32_t flags);  // MOUSEEVENTF_* names, joined by |
 
 }  // namespace fake
 

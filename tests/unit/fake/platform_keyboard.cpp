@@ -1,0 +1,51 @@
+// The fake's platform.h, keyboard: Esc goes down after a set number of
+// injections and, as the main window's hotkey, queues WM_HOTKEY messages;
+// platform::sleep (platform_boxes_memory.cpp) lets it up again.
+
+#include <string>
+
+#include "fake/fake_system.h"
+
+namespace platform {
+
+bool escapeKeyDown() {
+    fake::System& state = fake::world();
+    if (state.escapeDownAfterInjections && state.inputBatches.size() >= *state.escapeDownAfterInjections) {
+        state.escapeDown = true;
+        state.escapeDownAfterInjections.reset();
+    }
+    fake::record(std::string("escapeKeyDown -> ") + (state.escapeDown ? "yes" : "no"));
+    return state.escapeDown;
+}
+
+void discardEscapeKeyMessages() { fake::record("discardEscapeKeyMessages"); }
+
+bool registerEscapeHotkey(HWND window) {
+    fake::System& state = fake::world();
+    state.hotkeyRegistered = !state.hotkeyTakenElsewhere;
+    fake::record("registerEscapeHotkey " + fake::str(window) + " -> " + (state.hotkeyRegistered ? "yes" : "no"));
+    return state.hotkeyRegistered;
+}
+
+void unregisterEscapeHotkey(HWND window) {
+    fake::world().hotkeyRegistered = false;
+    fake::record("unregisterEscapeHotkey " + fake::str(window));
+}
+
+bool hotkeyMessageWaiting() {
+    fake::System& state = fake::world();
+    if (state.hotkeyRegistered && state.hotkeyPressAfterInjections &&
+        state.inputBatches.size() >= *state.hotkeyPressAfterInjections) {
+        ++state.hotkeyMessages;
+        state.hotkeyPressAfterInjections.reset();
+    }
+    fake::record(std::string("hotkeyMessageWaiting -> ") + (state.hotkeyMessages > 0 ? "yes" : "no"));
+    return state.hotkeyMessages > 0;
+}
+
+void discardHotkeyMessages() {
+    fake::world().hotkeyMessages = 0;
+    fake::record("discardHotkeyMessages");
+}
+
+}  // namespace platform

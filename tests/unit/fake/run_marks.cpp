@@ -1,0 +1,20 @@
+// The fake's app/run_marks.h: the marks on the screen are remembered, and
+// every set shown.
+
+#include <string>
+
+#include "app/run_marks.h"
+#include "fake/fake_system.h"
+
+void showRunMarks(const RunMarks& marks) {
+    fake::System& state = fake::world();
+    fake::record("showRunMarks origin " + (marks.clientOrigin ? fake::str(*marks.clientOrigin) : std::string("none")) +
+                 ", " + std::to_string(marks.gridPoints.size()) + " grid points");
+    state.runMarks = marks;
+    state.runMarksShown.push_back(marks);
+}
+
+void hideRunMarks() {
+    fake::record("hideRunMarks");
+    fake::world().runMarks.reset();
+}
