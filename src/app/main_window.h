@@ -16,8 +16,9 @@ struct MainWindowEvents {
     void (*created)();       // once, after every control exists, before it is shown
     void (*按钮1Clicked)();  // the button reports a click (released over it, or Space)
     void (*按钮2Clicked)();
-    void (*timedStartRequested)();  // Ctrl+T, or the system menu's 定时点击 item
-    void (*aboutRequested)();       // the system menu's 关于 Vostrel item
+    void (*timedStartRequested)();     // Ctrl+T, or the system menu's 定时点击 item
+    void (*screenTriggerRequested)();  // Ctrl+G, or the system menu's 变色点击 item
+    void (*aboutRequested)();          // the system menu's 关于 Vostrel item
 };
 
 // Creates and shows the window; a window that cannot be created is fatal.

@@ -121,6 +121,23 @@ std::vector<MonitorDpi> monitorDpis() {
     return monitors;
 }
 
+namespace {
+
+// Clears the canvas's pixels inside `area` (screen coordinates).
+void clearArea(MarkCanvas& canvas, const RECT& area) {
+    const int64_t left = std::max<int64_t>(int64_t{area.left} - canvas.origin.x, 0);
+    const int64_t top = std::max<int64_t>(int64_t{area.top} - canvas.origin.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{area.right} - canvas.origin.x, canvas.width);
+    const int64_t bottom = std::min<int64_t>(int64_t{area.bottom} - canvas.origin.y, canvas.height);
+    for (int64_t y = top; y < bottom; ++y) {
+        for (int64_t x = left; x < right; ++x) {
+            canvas.pixels[static_cast<size_t>(y * canvas.width + x)] = mark_colour::kClear;
+        }
+    }
+}
+
+}  // namespace
+
 MarkCanvas drawMarks(const RunMarks& marks, std::span<const MonitorDpi> monitors) {
     std::vector<Placed> placed;
     placed.reserve(marks.gridPoints.size() + 1);
@@ -168,6 +185,7 @@ MarkCanvas drawMarks(const RunMarks& marks, std::span<const MonitorDpi> monitors
         canvas.pixels[static_cast<size_t>(int64_t{mark.point.y} - top) * static_cast<size_t>(canvas.width) +
                       static_cast<size_t>(int64_t{mark.point.x} - left)] = mark_colour::kClear;
     }
+    if (marks.keptClear) clearArea(canvas, *marks.keptClear);
     return canvas;
 }
 

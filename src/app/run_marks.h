@@ -17,6 +17,9 @@
 struct RunMarks {
     std::optional<POINT> clientOrigin;  // the target's client origin on the screen; none when off screen
     std::vector<POINT> gridPoints;      // screen points of the grid, each once
+    // A screen rectangle the marks leave as it is: the square the screen
+    // trigger watches, whose pixels must be the target's own.
+    std::optional<RECT> keptClear;
 };
 
 // Shows `marks`, replacing whatever marks are shown (the same marks again

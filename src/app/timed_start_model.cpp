@@ -16,7 +16,7 @@ std::string TimedStartModel::nowLine() const { return ::nowLine(platform::system
 
 std::string TimedStartModel::explainLine(std::string_view fieldUtf8) const {
     const int64_t now = platform::systemTime();
-    if (!waiting_) return plannedLine(fieldUtf8, now);
+    if (!waiting_) return alarmRefused_ ? "无法定时，请重试" : plannedLine(fieldUtf8, now);
     std::string line = countdownLine(setTime_, now);
     if (events_.waitTick != nullptr) {
         const std::string warning = events_.waitTick();
@@ -32,10 +32,17 @@ bool TimedStartModel::start(std::string_view fieldUtf8) {
     const std::optional<StartMoment> moment = nextOccurrence(*timeOfDay, platform::systemTime());
     if (!moment) return false;
     waiting_ = true;
+    alarmRefused_ = false;
     setTime_ = moment->due;
     platform::keepAwake(true);
     if (events_.waitStarted != nullptr) events_.waitStarted();
-    platform::setAlarm(setTime_ - kHandOverLead, alarm, this);
+    if (!platform::setAlarm(setTime_ - kHandOverLead, alarm, this)) {
+        // Never a hand-over now: the run would wait on this thread, which
+        // would handle nothing until the set time.
+        cancel();
+        alarmRefused_ = true;
+        return false;
+    }
     return true;
 }
 

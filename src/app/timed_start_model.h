@@ -46,8 +46,9 @@ public:
     std::string explainLine(std::string_view fieldUtf8) const;
 
     // 开始: begins the wait for the typed time, keeping the system and the
-    // display awake. False, and nothing begun, when the text is not a time
-    // or a wait is already on.
+    // display awake. False, and nothing begun, when the text is not a time,
+    // a wait is already on, or the system gives no alarm (the explaining
+    // line then says so until the next try).
     bool start(std::string_view fieldUtf8);
     // 取消 or Esc while waiting: the wait ends with no click.
     void cancel();
@@ -63,6 +64,7 @@ private:
     TimedStartEvents events_;
     TimedStartView& view_;
     bool waiting_ = false;
+    bool alarmRefused_ = false;  // the last 开始 found no alarm to be had
     bool handedOver_ = false;
     int64_t setTime_ = 0;
 };

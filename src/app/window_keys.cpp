@@ -16,6 +16,9 @@ KeyAction keyAction(const KeyPress& press) {
         case WindowKey::t:
             if (!press.ctrl || press.shift || press.alt) return KeyAction::pass;
             return KeyAction::timedStart;
+        case WindowKey::g:
+            if (!press.ctrl || press.shift || press.alt) return KeyAction::pass;
+            return KeyAction::screenTrigger;
         case WindowKey::enter:  // no default button, and Enter does not move the focus
         case WindowKey::f1:     // no help
             return KeyAction::swallow;

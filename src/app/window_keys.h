@@ -14,6 +14,7 @@ enum class WindowKey : uint32_t {
     tab = 0x09,
     enter = 0x0D,
     escape = 0x1B,
+    g = 0x47,  // 'G'
     t = 0x54,  // 'T'
     f1 = 0x70,
 };
@@ -29,6 +30,7 @@ enum class KeyAction {
     focusPrevious,  // Shift+Tab
     close,          // Esc closes the window
     timedStart,     // Ctrl+T opens the timed start, whichever control has the focus
+    screenTrigger,  // Ctrl+G opens the screen trigger, likewise
     swallow,        // taken and ignored: no default button, no help
 };
 

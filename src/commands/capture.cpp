@@ -7,6 +7,7 @@
 #include "app/window_services.h"
 #include "commands/run_preview.h"
 #include "core/wrapping.h"
+#include "platform/platform.h"
 #include "pointer/geometry.h"
 #include "pointer/input_rights.h"
 
@@ -27,9 +28,15 @@ void fillProgression(IntList& list, int32_t first, int32_t spacing, int32_t coun
 }  // namespace
 
 void captureOrigin() {
+    // A capture pressed again during the wait runs nested in it: the wait is
+    // over only when the outermost one's is.
+    const bool nested = gridState.captureWaiting;
+    gridState.captureWaiting = true;
     delayWithEvents(3000);
+    gridState.captureWaiting = nested;
     gridState.targetWindow = windowUnderCursor();
     gridState.origin = cursorRelativeTo(gridState.targetWindow);
+    gridState.targetIdentity = platform::windowIdentity(gridState.targetWindow);
     writeFieldInt(Control::编辑框1, gridState.origin.x);
     writeFieldInt(Control::编辑框2, gridState.origin.y);
 

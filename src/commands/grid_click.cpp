@@ -1,34 +1,35 @@
 #include "commands/grid_click.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
 
 #include "app/grid_state.h"
 #include "app/start_time.h"
 #include "app/window_services.h"
 #include "commands/run_points.h"
-#include "core/precise_wait.h"
+#include "commands/target_checks.h"
+#include "core/wrapping.h"
 #include "platform/platform.h"
-#include "pointer/click.h"
-#include "pointer/input_rights.h"
+#include "pointer/geometry.h"
+#include "pointer/home_keeper.h"
 
 namespace {
 
 constexpr int32_t kRoutine = 2;  // identifies this command in error boxes
 
-// Why the target gets no click at all, or nothing when it can be clicked.
-const char* refusal(HWND target) {
-    // The system would accept every click and then drop it without a word.
-    if (windowRefusesOurInput(target)) {
-        return "目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击，所以没有点击。请以管理员身份运行 "
-               "Vostrel。";
+// The screen points the run clicked, as they are now.
+RunFootprint runFootprint() {
+    const POINT base = offsetOrigin(gridState.targetWindow);
+    RunFootprint footprint{base, {}, {}};
+    for (int32_t i = 1; i <= gridState.columnCount; ++i) {
+        footprint.xs.push_back(wrappingAdd(base.x, gridState.xList.at(i, {kRoutine, 1})));
     }
-    // Its points lie far off every screen (on Windows) or around its caption
-    // bar (under Wine): every click would land on something else.
-    if (platform::topLevelMinimized(target)) {
-        return "目标窗口已最小化，没有点击。请先还原目标窗口，再按“点击”。";
+    for (int32_t j = 1; j <= gridState.rowCount; ++j) {
+        footprint.ys.push_back(wrappingAdd(base.y, gridState.yList.at(j, {kRoutine, 2})));
     }
-    return nullptr;
+    std::sort(footprint.xs.begin(), footprint.xs.end());
+    std::sort(footprint.ys.begin(), footprint.ys.end());
+    return footprint;
 }
 
 void clickEveryPoint(ClickRun& run) {
@@ -51,22 +52,90 @@ std::string skippedNote(const ClickRun& run) {
 // "15:00:00.000": a system time as the local clock reads it.
 std::string localClock(int64_t time) { return formatTimeOfDay(localTimeOfDay(time), 3); }
 
-// The line a timed run adds to its box: when it was set for, and when its
-// first click went in.
-std::string timing(const ClickRun& run, std::optional<int64_t> setTime) {
-    if (!setTime || !run.firstClickTime()) return {};
-    return "\r\n\r\n定时 " + localClock(*setTime) + "，第一次点击 " + localClock(*run.firstClickTime());
+// The line a run started by the clock or by the screen adds to its box: when
+// it was started, and when its first click went in.
+std::string timing(const GridRunOutcome& outcome) {
+    const ClickRun& run = *outcome.run;
+    if (*outcome.startLabel == '\0' || !run.firstClickTime()) return {};
+    return "\r\n\r\n" + std::string(outcome.startLabel) + " " + localClock(outcome.startTime) + "，第一次点击 " +
+           localClock(*run.firstClickTime());
 }
 
-void report(const ClickRun& run, std::optional<int64_t> setTime) {
+// The run's clicks, once the target has been looked at: Esc is the run's own
+// while it clicks, the pointer's home is read, and then `moment()` says what
+// times the first click: a clock, nullptr for none, or nothing when Esc gave
+// the moment up (no click, no box). The pointer goes home after. False when
+// given up.
+template <typename Moment>
+bool clickChecked(GridRunOutcome& outcome, Moment moment) {
+    const bool escapeIsHotkey = claimEscapeKey();
+    ClickRun& run = outcome.run.emplace(escapeIsHotkey);
+    const std::optional<const PreciseClock*> clock = moment();
+    if (!clock) {
+        // The held key must close nothing.
+        swallowEscapePress();
+        if (escapeIsHotkey) releaseEscapeKey();
+        return false;
+    }
+    if (*clock != nullptr) {
+        // A run that starts at a moment waited for it at a raised priority.
+        run.stampFirstClick(**clock);
+        run.releaseStartPriorityAfterFirstClick();
+    }
+    clickEveryPoint(run);
+    run.finish();
+    keepPointerHome(run.home(), run.aside(), runFootprint());
+    // A held key repeats: the hotkey keeps each repeat from the target until
+    // the key is up, and only then is given back.
+    if (run.end() == ClickRun::End::stoppedByEscape) swallowEscapePress();
+    if (escapeIsHotkey) releaseEscapeKey();
+    return true;
+}
+
+}  // namespace
+
+void clickGrid() {
+    GridRunOutcome outcome{runRefusal(), std::nullopt, "", 0};
+    if (outcome.refusal == nullptr) clickChecked(outcome, [] { return std::optional<const PreciseClock*>(nullptr); });
+    reportGridRun(outcome);
+}
+
+// Everything a run does before its first click happens before `setTime`, so
+// that the first click follows the moment as closely as it can.
+void clickGridAt(int64_t setTime) {
+    GridRunOutcome outcome{runRefusal(), std::nullopt, "定时", setTime};
+    std::optional<PreciseClock> clock;
+    const auto waitForTheMoment = [&]() -> std::optional<const PreciseClock*> {
+        platform::holdStartPriority(true);
+        clock = waitUntilDue(setTime);
+        if (clock) return &*clock;
+        platform::holdStartPriority(false);
+        return std::nullopt;
+    };
+    if (outcome.refusal == nullptr && !clickChecked(outcome, waitForTheMoment)) return;
+    reportGridRun(outcome);
+}
+
+GridRunOutcome clickGridOnChange(int64_t changeSeenAt, const PreciseClock& clock) {
+    GridRunOutcome outcome{runRefusal(), std::nullopt, "变色", changeSeenAt};
+    if (outcome.refusal == nullptr) clickChecked(outcome, [&] { return std::optional<const PreciseClock*>(&clock); });
+    return outcome;
+}
+
+void reportGridRun(const GridRunOutcome& outcome) {
+    if (outcome.refusal != nullptr) {
+        showWarning(outcome.refusal);
+        return;
+    }
+    const ClickRun& run = *outcome.run;
     switch (run.end()) {
         case ClickRun::End::completed:
             if (run.pointsSkipped() == 0) {
-                showInfo("抢班完成" + timing(run, setTime));
+                showInfo("抢班完成" + timing(outcome));
             } else {
                 showWarning("有 " + std::to_string(run.pointsSkipped()) + " 个点在屏幕之外，没有点击：点击了 " +
                             std::to_string(run.clicksMade()) + " 次，共 " + std::to_string(clicksAsked()) + " 次。" +
-                            timing(run, setTime));
+                            timing(outcome));
             }
             break;
         case ClickRun::End::stoppedByEscape:
@@ -80,39 +149,3 @@ void report(const ClickRun& run, std::optional<int64_t> setTime) {
             break;
     }
 }
-
-// Everything a run does before its first click happens before `setTime`, if
-// given, so that the first click follows the moment as closely as it can.
-void runGrid(std::optional<int64_t> setTime) {
-    if (const char* reason = refusal(gridState.targetWindow)) {
-        showWarning(reason);
-        return;
-    }
-    const bool escapeIsHotkey = claimEscapeKey();
-    ClickRun run(escapeIsHotkey);
-    std::optional<PreciseClock> clock;
-    if (setTime) {
-        clock = waitUntilDue(*setTime);
-        if (!clock) {
-            // Esc in the last moments: the moment is given up, with no click
-            // and no box, and the held key must close nothing.
-            swallowEscapePress();
-            if (escapeIsHotkey) releaseEscapeKey();
-            return;
-        }
-        run.stampFirstClick(*clock);
-    }
-    clickEveryPoint(run);
-    run.finish();
-    // A held key repeats: the hotkey keeps each repeat from the target until
-    // the key is up, and only then is given back.
-    if (run.end() == ClickRun::End::stoppedByEscape) swallowEscapePress();
-    if (escapeIsHotkey) releaseEscapeKey();
-    report(run, setTime);
-}
-
-}  // namespace
-
-void clickGrid() { runGrid(std::nullopt); }
-
-void clickGridAt(int64_t setTime) { runGrid(setTime); }

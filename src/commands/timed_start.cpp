@@ -9,8 +9,8 @@
 #include "app/window_services.h"
 #include "commands/grid_click.h"
 #include "commands/run_preview.h"
+#include "commands/target_checks.h"
 #include "platform/platform.h"
-#include "pointer/input_rights.h"
 #include "pointer/warm_up.h"
 
 namespace {
@@ -28,12 +28,7 @@ void onWaitStarted() {
 // run's marks follow the target meanwhile.
 std::string onWaitTick() {
     showMarks();
-    const HWND target = gridState.targetWindow;
-    if (target == nullptr) return {};
-    if (!platform::windowExists(target)) return "目标窗口已经不在了";
-    if (platform::topLevelMinimized(target)) return "目标窗口已最小化，请还原";
-    if (windowRefusesOurInput(target)) return "目标窗口属于以管理员身份运行的程序，系统会拦截点击";
-    return {};
+    return targetWarning();
 }
 
 // Before the run's first click, and whenever the wait is given up.
@@ -47,6 +42,7 @@ void runAtSetTime(int64_t setTime) {
 }  // namespace
 
 void startTimedRun() {
+    if (gridState.captureWaiting) return;  // it would hold the capture until it is over
     if (!gridState.captured) {
         showInfo("请先按“取坐标”取得目标窗口，再定时点击。");
         return;

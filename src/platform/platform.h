@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,14 @@
 namespace platform {
 
 // --- Pointer and other applications' windows -------------------------------
-POINT getCursorPos();                            // GetCursorPos; (0, 0) if it fails
-HWND windowFromPoint(POINT screenPoint);         // WindowFromPoint
-void clientToScreen(HWND window, POINT& point);  // ClientToScreen; leaves point as it is if it fails
-void setCursorPos(int32_t x, int32_t y);         // SetCursorPos
+// GetCursorPos; nothing when it fails (while another desktop has the input:
+// the screen is locked, or a UAC prompt is up).
+std::optional<POINT> getCursorPos();
+HWND windowFromPoint(POINT screenPoint);  // WindowFromPoint
+// ClientToScreen; false, and the point left as it is, when it fails (the
+// window is gone).
+bool clientToScreen(HWND window, POINT& point);
+void setCursorPos(int32_t x, int32_t y);  // SetCursorPos
 
 struct Desktop {  // the virtual screen, spanning every display
     int32_t left;
@@ -59,6 +65,17 @@ bool hotkeyMessageWaiting();
 // Takes every WM_HOTKEY message out of this thread's queue.
 void discardHotkeyMessages();
 
+// Who a window is: its process and thread, and its class. Once a window has
+// gone, the system may give its handle to a new one; these tell them apart.
+struct WindowIdentity {
+    uint32_t processId;
+    uint32_t threadId;
+    std::string className;
+    bool operator==(const WindowIdentity&) const = default;
+};
+// GetWindowThreadProcessId and GetClassName; nothing for no window or one that is gone.
+std::optional<WindowIdentity> windowIdentity(HWND window);
+
 // --- Other programs' rights -------------------------------------------------
 uint32_t windowProcessId(HWND window);  // GetWindowThreadProcessId; 0 once the window is gone
 uint32_t currentProcessId();
@@ -91,6 +108,59 @@ std::optional<uint32_t> readSystemDpi();
 
 // --- Target window state ------------------------------------------------------
 bool windowExists(HWND window);  // IsWindow
+// The top-level window that `window` belongs to (GetAncestor GA_ROOT): itself
+// for a top-level one; 0 for no window or one that is gone.
+HWND rootWindow(HWND window);
+
+// --- The screen ----------------------------------------------------------------
+// Reads a small area of the screen again and again, as fast as the system
+// shows it: the screen's device context stays open and the pixels land in a
+// picture of the reader's own. Belongs to the thread that made it.
+class ScreenReader {
+public:
+    ScreenReader(int32_t width, int32_t height);
+    ~ScreenReader();
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    // The pixels of the area whose top-left pixel is `topLeft` (screen
+    // coordinates), row by row, 0x00RRGGBB each; empty when they could not be
+    // read. Valid until the next read.
+    std::span<const uint32_t> read(POINT topLeft);
+
+private:
+    struct Parts;
+    int32_t width_, height_;
+    std::unique_ptr<Parts> parts_;
+};
+
+// --- Watching the screen ----------------------------------------------------------
+// One look of a watch, made on the watch's own thread.
+struct WatchStep {
+    bool handOver;      // what was watched for has come: stop and hand over
+    int64_t waitUnits;  // otherwise how long to wait before the next look, 100 ns units
+};
+// Calls `look(context)` again and again on a worker thread that does nothing
+// else, at time-critical priority, waiting between looks as each answers, until
+// one answers handOver; then `handOver(context)` is called on this thread, from
+// whichever message loop runs here then, a menu's or a drag's as much as a
+// dialog's (as the alarm's hand-over). False, and no worker, when the system
+// would not make one. A new watch replaces the one before.
+bool startWatch(WatchStep (*look)(void* context), void (*handOver)(void* context), void* context);
+// Ends the watch and waits for its worker: after it, no look is made and the
+// hand-over of that watch never comes.
+void stopWatch();
+
+// The last moments before a run's first click, on Windows, where they are
+// scheduled: `on` raises this process to HIGH_PRIORITY_CLASS, opts it out of
+// power throttling (Windows 11 would otherwise run a program in the
+// background on its efficient cores, at a low clock) and raises the calling
+// thread to THREAD_PRIORITY_TIME_CRITICAL; off puts all three back as they
+// were. Asking for what already holds changes nothing. Failures are ignored:
+// the run goes on at normal priority.
+void holdStartPriority(bool on);
 
 // --- Clocks ------------------------------------------------------------------
 // System time: UTC in 100 ns units since 1601 (a FILETIME as one number).
@@ -122,9 +192,17 @@ bool sleepIsPrecise();  // whether sleepUntil wakes within about a millisecond
 // Has `handler(context)` called on this thread at system time `due` (or at
 // once if it has passed), from whichever message loop runs then: the wait
 // happens on a worker thread that only waits and then hands over. A new
-// alarm replaces the one set before.
-void setAlarm(int64_t due, void (*handler)(void* context), void* context);
+// alarm replaces the one set before. False, and no alarm, when the system
+// would not give the timer or the thread it needs.
+bool setAlarm(int64_t due, void (*handler)(void* context), void* context);
 void cancelAlarm();  // after it, the handler of the alarm set before is never called
+
+// Calls `tick(context)` every `intervalMs` on this thread, from whichever
+// message loop runs here, a box's as much as its own (a timer of the
+// thread's); false when the system gives no timer. A new one replaces the
+// one before.
+bool startTicks(uint32_t intervalMs, void (*tick)(void* context), void* context);
+void stopTicks();
 
 // Keeps the system and the display from sleeping while `on`
 // (SetThreadExecutionState, for the calling thread).

@@ -3,6 +3,7 @@
 #include "core/wrapping.h"
 #include "pointer/absolute_position.h"
 #include "pointer/geometry.h"
+#include "pointer/home_keeper.h"
 #include "pointer/screen_area.h"
 
 namespace {
@@ -65,6 +66,7 @@ bool ClickRun::click(HWND window, int32_t x, int32_t y) {
         inserted = platform::sendMouseInput(inputs, 1);
         if (inserted == 1) {
             firstClickTime_ = stampClock_->now();
+            releaseStartPriority();
             inserted += platform::sendMouseInput(inputs + 1, 1);
         }
     } else {
@@ -73,6 +75,7 @@ bool ClickRun::click(HWND window, int32_t x, int32_t y) {
     // The press and release travel in the first input: once it is in, the
     // click is made, even if its move back was refused.
     if (inserted >= 1) ++clicksMade_;
+    releaseStartPriority();
     if (inserted < 2) {
         end_ = End::refused;
         return false;
@@ -80,4 +83,17 @@ bool ClickRun::click(HWND window, int32_t x, int32_t y) {
     return true;
 }
 
-void ClickRun::finish() const { moveCursorTo(nullptr, home_.x, home_.y); }
+void ClickRun::releaseStartPriority() {
+    if (!releasePriority_) return;
+    releasePriority_ = false;
+    platform::holdStartPriority(false);
+}
+
+void ClickRun::finish() {
+    releaseStartPriority();
+    const POINT beside = aside();
+    moveCursorTo(nullptr, beside.x, beside.y);
+    moveCursorTo(nullptr, home_.x, home_.y);
+}
+
+POINT ClickRun::aside() const { return asideOf(home_, monitors_); }

@@ -47,13 +47,23 @@ public:
 
     // Sets the pointer home directly, once the run is over: the injected
     // moves back are asynchronous, and whoever reads the pointer next must
-    // find it there.
-    void finish() const;
+    // find it there. It goes one pixel aside first (aside()), so that the
+    // last move always changes the pointer's position: a move to where the
+    // system already thinks the pointer is would not reach the screen.
+    void finish();
+
+    POINT home() const { return home_; }
+    POINT aside() const;
 
     // Reads `clock` right after the first click's injection: when a timed
     // run's first click went in. That click's move back then follows in an
     // injection of its own. The clock must outlive the run.
     void stampFirstClick(const PreciseClock& clock) { stampClock_ = &clock; }
+    // The process waited for the run's moment at a raised priority
+    // (platform::holdStartPriority): it is put back right after the first
+    // click's injection, so that a long run does not starve the target, or
+    // at the run's end if no click went in.
+    void releaseStartPriorityAfterFirstClick() { releasePriority_ = true; }
     std::optional<int64_t> firstClickTime() const { return firstClickTime_; }
 
     End end() const { return end_; }
@@ -64,6 +74,7 @@ public:
 
 private:
     bool escapePressed() const;
+    void releaseStartPriority();
 
     uint32_t buttonFlags_;        // press and release of the primary button
     POINT home_;                  // where the pointer goes back after every click
@@ -74,5 +85,6 @@ private:
     int64_t clicksMade_ = 0;
     int64_t pointsSkipped_ = 0;
     const PreciseClock* stampClock_ = nullptr;
+    bool releasePriority_ = false;
     std::optional<int64_t> firstClickTime_;
 };

@@ -3,7 +3,19 @@
 #include "core/wrapping.h"
 #include "platform/platform.h"
 
-POINT cursorPosition() { return platform::getCursorPos(); }
+POINT cursorPosition() {
+    // A failed read is no position, least of all (0, 0): read again, and if
+    // the pointer still cannot be read, it is where it was last read.
+    static POINT last{0, 0};
+    constexpr int kReads = 3;
+    for (int read = 0; read < kReads; ++read) {
+        if (const std::optional<POINT> reading = platform::getCursorPos()) {
+            last = *reading;
+            break;
+        }
+    }
+    return last;
+}
 
 HWND windowUnderCursor() { return platform::windowFromPoint(cursorPosition()); }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Read-only questions to the desktop about the pointer and windows. Nothing is
-// cached: every call asks anew, since pointer and windows move at any time.
+// Read-only questions to the desktop about the pointer and windows. Every call
+// asks anew, since pointer and windows move at any time; only a pointer that
+// cannot be read at all is answered from what was read before.
 
 #include "platform/win_types.h"
 
+// The pointer's position. A read that fails is made again, and if the
+// pointer still cannot be read, this is where it was last read.
 POINT cursorPosition();
 // The innermost window under the pointer, possibly another application's control.
 HWND windowUnderCursor();

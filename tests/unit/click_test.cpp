@@ -33,8 +33,10 @@ TEST_F(ClickTest, OneClickIsOneInjectionCarryingThePressAndTheMoveBack) {
     EXPECT_EQ(os.inputBatches[0][0].flags, kAbsoluteMove | kLeftClick);
     EXPECT_EQ(os.inputBatches[0][1].flags, kAbsoluteMove);
     EXPECT_EQ(pressPoints(), (std::vector<POINT>{{210, 320}}));
-    // Home inside the injection, and set there directly once the run is over.
-    EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
+    // Home inside the injection, and set there directly once the run is
+    // over, from a pixel aside: a last move that always changes the position.
+    EXPECT_EQ(fake::callsOf({"setCursorPos"}),
+              (std::vector<std::string>{"setCursorPos (1001,700)", "setCursorPos (1000,700)"}));
     EXPECT_EQ(os.pointer, kHome);
 }
 
@@ -103,11 +105,14 @@ TEST_F(ClickTest, RunClicksTheOriginThenColumnByColumn) {
     for (const fake::Press& press : os.presses) EXPECT_EQ(press.buttons, kLeftClick);
 
     EXPECT_EQ(fake::callsOf({"getCursorPos"}).size(), 1u);
-    EXPECT_EQ(fake::callsOf({"clientToScreen"}).size(), 7u);
+    // The target looked up for every click, and once after them for where
+    // the run clicked, the points the pointer must not be left on.
+    EXPECT_EQ(fake::callsOf({"clientToScreen"}).size(), 8u);
     EXPECT_EQ(fake::callsOf({"escapeKeyDown"}), std::vector<std::string>(7, "escapeKeyDown -> no"));
     // The pointer travels home inside every injection; it is set there
-    // directly once, when the run is over.
-    EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
+    // directly once, from a pixel aside, when the run is over.
+    EXPECT_EQ(fake::callsOf({"setCursorPos"}),
+              (std::vector<std::string>{"setCursorPos (1001,700)", "setCursorPos (1000,700)"}));
     ASSERT_EQ(os.inputBatches.size(), 7u);
     for (const auto& batch : os.inputBatches) {
         ASSERT_EQ(batch.size(), 2u);
@@ -155,10 +160,15 @@ TEST_F(ClickTest, RunBeforeAnyCaptureClicksTheScreenOriginOnce) {
     EXPECT_EQ(os.boxes[0].text, "抢班完成");
 }
 
-TEST_F(ClickTest, RunOnAWindowThatIsGoneClicksTheOffsetsOnTheScreen) {
-    setGrid(fake::handle(0x99), {100, 250}, {40});
-    clickGrid();
-    EXPECT_EQ(pressPoints(), (std::vector<POINT>{{0, 0}, {100, 40}, {250, 40}}));
+// A window that goes during a run: its client origin cannot be read, and the
+// rest of the run's clicks take the offsets as screen points. (A run whose
+// target has gone before it begins clicks nothing: honest_run_test.)
+TEST_F(ClickTest, AClickOnAWindowThatIsGoneTakesTheOffsetsOnTheScreen) {
+    ClickRun run;
+    EXPECT_TRUE(run.click(target, 10, 20));
+    os.windows.erase(target);
+    EXPECT_TRUE(run.click(target, 100, 40));
+    EXPECT_EQ(pressPoints(), (std::vector<POINT>{{210, 320}, {100, 40}}));
 }
 
 TEST_F(ClickTest, RunFollowsATargetThatMovesBetweenClicks) {

@@ -20,9 +20,15 @@ protected:
         os.pointer = kHome;
     }
 
+    // The grid state as a capture over `window` leaves it, `window` as it is now.
     static void setGrid(HWND window, const std::vector<int32_t>& xs, const std::vector<int32_t>& ys) {
         gridState.captured = true;
         gridState.targetWindow = window;
+        gridState.targetIdentity.reset();
+        if (const auto found = fake::world().windows.find(window); found != fake::world().windows.end()) {
+            const fake::Window& seen = found->second;
+            gridState.targetIdentity = platform::WindowIdentity{seen.processId, seen.threadId, seen.className};
+        }
         gridState.columnCount = static_cast<int32_t>(xs.size());
         gridState.rowCount = static_cast<int32_t>(ys.size());
         gridState.xList = IntList(gridState.columnCount);

@@ -1,11 +1,13 @@
 // Runs that click only what can be clicked: a target that would drop every
-// click, or that is minimized, gets none; points no monitor shows are skipped;
+// click, that is minimized, or that has gone (its handle perhaps another
+// window's by now), gets none; points no monitor shows are skipped;
 // and Esc is the run's own key while it lasts. None of these ever ends in
 // "抢班完成".
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ constexpr auto kRead = platform::IntegrityLevel::Reading::read;
 const std::string kAdministratorText =
     "目标窗口属于以管理员身份运行的程序，系统会拦截 Vostrel 的点击，所以没有点击。请以管理员身份运行 Vostrel。";
 const std::string kMinimizedText = "目标窗口已最小化，没有点击。请先还原目标窗口，再按“点击”。";
+const std::string kGoneText = "目标窗口已经不在了，没有点击。请重新按“取坐标”。";
 
 TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
     struct Case {
@@ -31,6 +34,8 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
         HWND window;                 // the captured target
         const char* refusal;         // the warning, or nullptr when the run clicks
         std::vector<POINT> presses;  // screen points
+        // What has become of the captured window since the capture.
+        std::function<void(fake::Window&)> since = [](fake::Window&) {};
     };
     const platform::IntegrityLevel high{kRead, 0x3000}, same{kRead, 0x2000}, low{kRead, 0x1000};
     const platform::IntegrityLevel unreadable{platform::IntegrityLevel::Reading::unreadable, 0};
@@ -49,7 +54,37 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
         {"same level", same, false, fake::handle(0x30), nullptr, clicked},
         {"lower level", low, false, fake::handle(0x30), nullptr, clicked},
         {"no target: offsets on the screen", same, false, nullptr, nullptr, {{0, 0}, {10, 5}}},
-        {"target gone: offsets on the screen", std::nullopt, false, fake::handle(0x99), nullptr, {{0, 0}, {10, 5}}},
+        // Its offsets would be clicked on the bare screen, or on the window
+        // that got its handle: neither is the one captured.
+        {"target gone", std::nullopt, false, fake::handle(0x99), kGoneText.c_str(), {}},
+        {"its handle now another process's",
+         same,
+         false,
+         fake::handle(0x30),
+         kGoneText.c_str(),
+         {},
+         [](fake::Window& w) { w.processId = 201; }},
+        {"its handle now another thread's",
+         same,
+         false,
+         fake::handle(0x30),
+         kGoneText.c_str(),
+         {},
+         [](fake::Window& w) { w.threadId = 301; }},
+        {"its handle now another class's",
+         same,
+         false,
+         fake::handle(0x30),
+         kGoneText.c_str(),
+         {},
+         [](fake::Window& w) { w.className = "SomethingElse"; }},
+        {"gone and minimized: gone first",
+         same,
+         true,
+         fake::handle(0x30),
+         kGoneText.c_str(),
+         {},
+         [](fake::Window& w) { w.className = "SomethingElse"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +95,7 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
         os.windows[fake::handle(0x30)].minimized = c.minimized;
         if (c.targetProcess) os.processes[fake::kOtherProcess] = *c.targetProcess;
         setGrid(c.window, {10}, {5});
+        if (os.windows.count(fake::handle(0x30)) != 0) c.since(os.windows[fake::handle(0x30)]);
         clickGrid();
 
         EXPECT_EQ(pressPoints(), c.presses);

@@ -190,10 +190,6 @@ MarkCanvas canvasOf(const std::vector<std::string>& rows) {
     return canvas;
 }
 
-bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST(MarkStripsTest, StripsHoldAtMostTheRunsAllowedAndOnlyTheirShownPixels) {
     // Runs per row: 2, 0, 1, 3, 0.
     const std::vector<std::string> rows{"x.x...", "......", "xxxxx.", ".x.x.x", "......"};
@@ -214,8 +210,7 @@ TEST(MarkStripsTest, StripsHoldAtMostTheRunsAllowedAndOnlyTheirShownPixels) {
         const std::vector<RECT> strips = markStrips(canvasOf(rows), c.maxRuns);
         ASSERT_EQ(strips.size(), c.strips.size());
         for (size_t i = 0; i < strips.size(); ++i) {
-            EXPECT_TRUE(strips[i] == c.strips[i]) << i << ": {" << strips[i].left << ", " << strips[i].top << ", "
-                                                  << strips[i].right << ", " << strips[i].bottom << "}";
+            EXPECT_EQ(strips[i], c.strips[i]) << i;
         }
     }
     EXPECT_TRUE(markStrips(canvasOf({"....", "...."})).empty());

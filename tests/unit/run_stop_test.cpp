@@ -34,10 +34,11 @@ TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
     EXPECT_TRUE(os.inputBatches.empty());
     EXPECT_TRUE(os.presses.empty());
     EXPECT_EQ(os.pointer, kHome);
-    // The pointer home at once, while the key is still held.
+    // The pointer home at once (from a pixel aside), while the key is still held.
     const auto homeAndWait = fake::callsOf({"setCursorPos", "sleep"});
-    ASSERT_FALSE(homeAndWait.empty());
-    EXPECT_EQ(homeAndWait.front(), "setCursorPos (1000,700)");
+    ASSERT_GE(homeAndWait.size(), 2u);
+    EXPECT_EQ(homeAndWait[0], "setCursorPos (1001,700)");
+    EXPECT_EQ(homeAndWait[1], "setCursorPos (1000,700)");
     // The box only once the key has been up for ten looks and its messages
     // are gone, so that neither closes the box nor the window.
     const auto looks = fake::callsOf({"escapeKeyDown"});
@@ -114,7 +115,8 @@ TEST_F(RunStopTest, RefusedInputStopsTheRunAndSaysSo) {
         EXPECT_EQ(os.inputBatches.size(), c.refusedInjection) << "no injection after the refused one";
         EXPECT_EQ(pressPoints(), runPoints(xs, ys, c.clicksMade));
         EXPECT_EQ(os.pointer, kHome);
-        EXPECT_EQ(fake::callsOf({"setCursorPos"}), (std::vector<std::string>{"setCursorPos (1000,700)"}));
+        EXPECT_EQ(fake::callsOf({"setCursorPos"}),
+                  (std::vector<std::string>{"setCursorPos (1001,700)", "setCursorPos (1000,700)"}));
         expectOnlyBox(
             "系统拒绝了模拟点击，已停止：点击了 " + std::to_string(c.clicksMade) + " 次，共 7 次" + kRefusalAdvice,
             platform::BoxKind::warning);

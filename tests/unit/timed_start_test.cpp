@@ -52,7 +52,7 @@ protected:
 TEST_F(TimedStartTest, BeforeTheFirstCaptureSaysSoAndOpensNothing) {
     gridState = GridState{};
     initGridState();
-    EXPECT_FALSE(timedStartAvailable()) << "the system menu item is greyed";
+    EXPECT_FALSE(waitingStartAvailable()) << "the system menu item is greyed";
     startTimedRun();
     EXPECT_EQ(onlyBoxText(), "请先按“取坐标”取得目标窗口，再定时点击。");
     EXPECT_TRUE(fake::callsOf({"runTimedStartDialog"}).empty());
@@ -60,7 +60,7 @@ TEST_F(TimedStartTest, BeforeTheFirstCaptureSaysSoAndOpensNothing) {
     // A capture makes it available.
     os.windowAtPoint = target;
     captureOrigin();
-    EXPECT_TRUE(timedStartAvailable());
+    EXPECT_TRUE(waitingStartAvailable());
 }
 
 // The run starts at the set time and not before: nothing is clicked until
@@ -204,6 +204,56 @@ TEST_F(TimedStartTest, ATextThatIsNotATimeBeginsNothing) {
     EXPECT_TRUE(fake::callsOf({"setAlarm", "keepAwake"}).empty());
 }
 
+// No alarm to be had: the wait does not begin, rather than hand over at once
+// and leave the window's thread waiting, deaf, until the set time. The
+// dialog stays and says so until the user tries again.
+TEST_F(TimedStartTest, WhenTheAlarmCannotBeSetTheWaitDoesNotBegin) {
+    os.alarmRefused = true;
+    os.onTimedStartDialog = [&](TimedStartModel& start) {
+        EXPECT_FALSE(start.start("15:00"));
+        EXPECT_FALSE(start.waiting());
+        EXPECT_FALSE(os.keptAwake);
+        EXPECT_FALSE(os.runMarks.has_value()) << "the marks of a wait that did not begin";
+        EXPECT_EQ(start.explainLine("15:00"), "无法定时，请重试");
+        EXPECT_EQ(start.explainLine("15:01"), "无法定时，请重试") << "until the next try";
+        os.alarmRefused = false;
+        EXPECT_TRUE(start.start("15:00"));
+        EXPECT_EQ(start.explainLine("15:00").substr(0, 32), "将于 15:00:00.000 开始点击");
+        start.cancel();
+    };
+    startTimedRun();
+    EXPECT_TRUE(os.presses.empty());
+    EXPECT_TRUE(os.boxes.empty());
+    EXPECT_EQ(os.timedStartDialogsClosed, 0) << "closed by a hand-over";
+}
+
+// The hand-over goes through the run's checks: a target gone since the
+// capture, or whose handle another window has taken, gets no click.
+TEST_F(TimedStartTest, AtTheSetTimeATargetThatHasGoneGetsNoClickAndTheBoxSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"gone", [&] { os.windows.erase(target); }},
+        {"replaced by another process's window", [&] { os.windows[target].processId = 201; }},
+        {"replaced by another thread's window", [&] { os.windows[target].threadId = 301; }},
+        {"replaced by a window of another class", [&] { os.windows[target].className = "Other"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        startAt("15:00", [&](TimedStartModel&) {
+            c.change();
+            fake::fireAlarm();
+        });
+        EXPECT_TRUE(os.presses.empty());
+        EXPECT_TRUE(os.inputBatches.size() <= 2u) << "only the warming moves, no click";
+        expectOnlyBox("目标窗口已经不在了，没有点击。请重新按“取坐标”。", platform::BoxKind::warning);
+        EXPECT_FALSE(os.startPriorityHeld);
+    }
+}
+
 TEST_F(TimedStartTest, TheDialogStartsAtTheNextWholeMinuteAndShowsTheClock) {
     os.now = k1500 - 15 * kSecond - 250 * kMs;  // 14:59:44.75
     os.onTimedStartDialog = [&](TimedStartModel& start) {
@@ -227,6 +277,7 @@ TEST_F(TimedStartTest, WhileWaitingTheLineCountsDownAndWarnsAboutTheTarget) {
     const Case cases[] = {
         {"the target as it was", [] {}, nullptr},
         {"the target gone", [&] { os.windows.erase(target); }, "目标窗口已经不在了"},
+        {"its handle another window's", [&] { os.windows[target].className = "Other"; }, "目标窗口已经不在了"},
         {"the target minimized", [&] { os.windows[target].minimized = true; }, "目标窗口已最小化，请还原"},
         {"the target run as administrator",
          [&] {

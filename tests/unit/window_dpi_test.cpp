@@ -48,10 +48,6 @@ TEST_F(WindowDpiTest, SystemDpiIs96WhereTheScreenCannotBeRead) {
     EXPECT_EQ(systemDpi(), 96);
 }
 
-bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 // WM_DPICHANGED is read from its parameters alone: asking the system for the
 // DPI could still give the old one, which the fake answers here.
 TEST_F(WindowDpiTest, ADpiChangeIsReadFromTheMessage) {

@@ -30,6 +30,7 @@ constexpr DWORD kWindowStyle =
 // multiples of 16, since it uses the low four bits of WM_SYSCOMMAND's value.
 constexpr UINT kTimedStartItem = 0x0110;
 constexpr UINT kAboutItem = 0x0120;
+constexpr UINT kScreenTriggerItem = 0x0130;
 
 [[noreturn]] void raiseWindowLoadFailure() { raiseFatal({0, "载入启动窗口失败", kMainWindowId, 0, WindowTags{}}); }
 
@@ -37,7 +38,7 @@ bool keyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 static_assert(WindowKey{VK_TAB} == WindowKey::tab && WindowKey{VK_RETURN} == WindowKey::enter &&
               WindowKey{VK_ESCAPE} == WindowKey::escape && WindowKey{'T'} == WindowKey::t &&
-              WindowKey{VK_F1} == WindowKey::f1);
+              WindowKey{'G'} == WindowKey::g && WindowKey{VK_F1} == WindowKey::f1);
 
 class MainWindow final : public WindowBase {
 public:
@@ -185,10 +186,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             onActivate(LOWORD(wParam));
             return 0;
-        case WM_INITMENUPOPUP:  // greyed until a capture has made a grid
+        case WM_INITMENUPOPUP:  // greyed until a capture has made a grid, and while a capture waits
             if (HIWORD(lParam) != 0) {
-                EnableMenuItem(reinterpret_cast<HMENU>(wParam), kTimedStartItem,
-                               MF_BYCOMMAND | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED));
+                const UINT state = MF_BYCOMMAND | (waitingStartAvailable() ? MF_ENABLED : MF_GRAYED);
+                EnableMenuItem(reinterpret_cast<HMENU>(wParam), kTimedStartItem, state);
+                EnableMenuItem(reinterpret_cast<HMENU>(wParam), kScreenTriggerItem, state);
             }
             break;
         case WM_SYSCOMMAND:
@@ -239,8 +241,9 @@ void MainWindow::addSystemMenuItems() {
     const HMENU menu = GetSystemMenu(hwnd(), FALSE);
     if (menu == nullptr) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING | (timedStartAvailable() ? MF_ENABLED : MF_GRAYED), kTimedStartItem,
-                L"定时点击(&T)...\tCtrl+T");
+    const UINT state = waitingStartAvailable() ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu, MF_STRING | state, kTimedStartItem, L"定时点击(&T)...\tCtrl+T");
+    AppendMenuW(menu, MF_STRING | state, kScreenTriggerItem, L"变色点击(&G)...\tCtrl+G");
     AppendMenuW(menu, MF_STRING, kAboutItem, L"关于 Vostrel(&A)");
 }
 
@@ -249,6 +252,9 @@ bool MainWindow::onSystemCommand(WPARAM item) {
     switch (item & 0xFFF0) {
         case kTimedStartItem:
             raise(events_.timedStartRequested);
+            return true;
+        case kScreenTriggerItem:
+            raise(events_.screenTriggerRequested);
             return true;
         case kAboutItem:
             raise(events_.aboutRequested);
@@ -330,6 +336,9 @@ bool MainWindow::handleKey(const MSG& message) {
             return true;
         case KeyAction::timedStart:
             if (!fatalErrorRaised()) raise(events_.timedStartRequested);
+            return true;
+        case KeyAction::screenTrigger:
+            if (!fatalErrorRaised()) raise(events_.screenTriggerRequested);
             return true;
         case KeyAction::swallow:
             return true;

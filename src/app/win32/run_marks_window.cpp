@@ -47,6 +47,8 @@ bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 bool sameMarks(const RunMarks& a, const RunMarks& b) {
     if (a.clientOrigin.has_value() != b.clientOrigin.has_value()) return false;
     if (a.clientOrigin && !samePoint(*a.clientOrigin, *b.clientOrigin)) return false;
+    if (a.keptClear.has_value() != b.keptClear.has_value()) return false;
+    if (a.keptClear && !EqualRect(&*a.keptClear, &*b.keptClear)) return false;
     return a.gridPoints.size() == b.gridPoints.size() &&
            std::equal(a.gridPoints.begin(), a.gridPoints.end(), b.gridPoints.begin(), samePoint);
 }
@@ -158,11 +160,14 @@ void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
     const DWORD waited = GetTickCount() - self.waitingSince_;
     const bool waitedEnough = waited >= (self.companion_ == nullptr ? kCompanionWaitMs : 10 * kCompanionWaitMs);
     if (!companionShown && !waitedEnough) return;
+    handleDisplayEvents();
+    // Handling the display's events runs this thread's window procedures,
+    // and one of them may have hidden the marks meanwhile: look at what is
+    // wanted only now.
     if (!self.wanted_) {
         self.stopTimer();
         return;
     }
-    handleDisplayEvents();
     self.apply(*self.wanted_);
     self.made_ = self.companion_ != nullptr;
     if (!self.made_) self.stopTimer();

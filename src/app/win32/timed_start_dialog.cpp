@@ -74,7 +74,10 @@ void TimedStartDialog::onInit() {
 void TimedStartDialog::onCommand(int32_t control, WORD notification) {
     switch (control) {
         case IDOK:
-            if (start_.waiting() || !start_.start(text(id(TimedStartControl::时间框)))) return;
+            if (start_.waiting() || !start_.start(text(id(TimedStartControl::时间框)))) {
+                showLines();  // says why nothing began
+                return;
+            }
             SendMessageW(this->control(id(TimedStartControl::时间框)), EM_SETREADONLY, TRUE, 0);
             SendMessageW(hwnd(), DM_SETDEFID, IDCANCEL, 0);
             SetFocus(this->control(id(TimedStartControl::取消)));

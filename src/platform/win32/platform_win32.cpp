@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -86,15 +87,15 @@ const SleepTimer& sleepTimer() {
 
 }  // namespace
 
-POINT getCursorPos() {
+std::optional<POINT> getCursorPos() {
     POINT point{0, 0};
-    GetCursorPos(&point);
+    if (!GetCursorPos(&point)) return std::nullopt;
     return point;
 }
 
 HWND windowFromPoint(POINT screenPoint) { return WindowFromPoint(screenPoint); }
 
-void clientToScreen(HWND window, POINT& point) { ClientToScreen(window, &point); }
+bool clientToScreen(HWND window, POINT& point) { return ClientToScreen(window, &point) != FALSE; }
 
 void setCursorPos(int32_t x, int32_t y) { SetCursorPos(x, y); }
 
@@ -212,6 +213,17 @@ uint32_t windowProcessId(HWND window) {
     return processId;
 }
 
+std::optional<WindowIdentity> windowIdentity(HWND window) {
+    if (window == nullptr) return std::nullopt;
+    DWORD processId = 0;
+    const DWORD threadId = GetWindowThreadProcessId(window, &processId);
+    // The longest class name the system keeps is 256 characters.
+    wchar_t name[257] = {};
+    const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (threadId == 0 || length == 0) return std::nullopt;
+    return WindowIdentity{processId, threadId, narrow(std::wstring(name, static_cast<size_t>(length)))};
+}
+
 uint32_t currentProcessId() { return GetCurrentProcessId(); }
 
 HWND desktopWindow() { return GetDesktopWindow(); }
@@ -254,6 +266,8 @@ void discardPendingQuit() {
 }
 
 bool windowExists(HWND window) { return IsWindow(window) != FALSE; }
+
+HWND rootWindow(HWND window) { return window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr; }
 
 int64_t systemTime() {
     FILETIME now{};
@@ -321,6 +335,66 @@ void sleepUntil(int64_t due) {
 }
 
 bool sleepIsPrecise() { return sleepTimer().highResolution; }
+
+void holdStartPriority(bool on) {
+    // What there was before, to put back: the user may have started the
+    // program at a priority of their own.
+    static DWORD previousClass = NORMAL_PRIORITY_CLASS;
+    static int previousThreadPriority = THREAD_PRIORITY_NORMAL;
+    static bool held = false;
+    if (on == held) return;
+    held = on;
+    if (on) {
+        previousClass = GetPriorityClass(GetCurrentProcess());
+        previousThreadPriority = GetThreadPriority(GetCurrentThread());
+        if (previousClass == 0) previousClass = NORMAL_PRIORITY_CLASS;
+        if (previousThreadPriority == THREAD_PRIORITY_ERROR_RETURN) previousThreadPriority = THREAD_PRIORITY_NORMAL;
+    }
+    SetPriorityClass(GetCurrentProcess(), on ? HIGH_PRIORITY_CLASS : previousClass);
+    SetThreadPriority(GetCurrentThread(), on ? THREAD_PRIORITY_TIME_CRITICAL : previousThreadPriority);
+    // Windows 8 and later have SetProcessInformation, 10 version 1709 and
+    // later this class of it; elsewhere it fails, and nothing is lost.
+    using SetProcessInformationFunction = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, void*, DWORD);
+    static const auto setProcessInformation =
+        lookUp<SetProcessInformationFunction>(L"kernel32.dll", "SetProcessInformation");
+    if (setProcessInformation != nullptr) {
+        // On: the execution speed is controlled, and not throttled. Off: not
+        // controlled, so that the system decides again.
+        PROCESS_POWER_THROTTLING_STATE state{};
+        state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
+        state.ControlMask = on ? PROCESS_POWER_THROTTLING_EXECUTION_SPEED : 0;
+        state.StateMask = 0;
+        setProcessInformation(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));
+    }
+}
+
+namespace {
+
+struct Ticks {
+    UINT_PTR timer = 0;
+    void (*tick)(void*) = nullptr;
+    void* context = nullptr;
+};
+Ticks ticks;
+
+void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (ticks.tick != nullptr) ticks.tick(ticks.context);
+}
+
+}  // namespace
+
+bool startTicks(uint32_t intervalMs, void (*tick)(void*), void* context) {
+    stopTicks();
+    ticks.tick = tick;
+    ticks.context = context;
+    ticks.timer = SetTimer(nullptr, 0, intervalMs, onTick);
+    return ticks.timer != 0;
+}
+
+void stopTicks() {
+    if (ticks.timer != 0) KillTimer(nullptr, ticks.timer);
+    ticks = Ticks{};
+}
 
 void keepAwake(bool on) {
     SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);

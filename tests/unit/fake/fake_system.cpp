@@ -86,6 +86,20 @@ void closeMainWindow() {
     state.quitPending = true;
 }
 
+void pressScreenTriggerKey() {
+    const MainWindowEvents& events = world().windowEvents;
+    if (events.screenTriggerRequested != nullptr) events.screenTriggerRequested();
+}
+
+void endMenuOrDrag() {
+    System& state = world();
+    state.screenTriggerMenuOpen = false;
+    if (!state.pendingScreenTriggerRun) return;
+    const std::function<void()> run = std::move(state.pendingScreenTriggerRun);
+    state.pendingScreenTriggerRun = nullptr;
+    run();
+}
+
 void pressTimedStartKey() {
     if (state.windowEvents.timedStartRequested != nullptr) state.windowEvents.timedStartRequested();
 }
@@ -150,12 +164,27 @@ bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.
 
 void PrintTo(const POINT& point, std::ostream* out) { *out << fake::str(point); }
 
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void PrintTo(const RECT& rect, std::ostream* out) {
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
+}
+
 namespace platform {
 
 bool operator==(const MouseInput& a, const MouseInput& b) { return a.dx == b.dx && a.dy == b.dy && a.flags == b.flags; }
 
 void PrintTo(const MouseInput& input, std::ostream* out) {
     *out << "{" << input.dx << ", " << input.dy << ", " << fake::flagNames(input.flags) << "}";
+}
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void PrintTo(const RECT& rect, std::ostream* out) {
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
 }
 
 void PrintTo(BoxKind kind, std::ostream* out) {

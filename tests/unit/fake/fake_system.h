@@ -2,9 +2,9 @@
 // A simulated desktop behind the seams the portable code calls through, for
 // the unit tests: platform/platform.h (fake/platform_*.cpp, one file for each
 // of its sections), app/main_window.h (fake/main_window.cpp), app/run_marks.h
-// (fake/run_marks.cpp) and app/timed_start_dialog.h
-// (fake/timed_start_dialog.cpp). All of them answer from, and record into,
-// the one System below.
+// (fake/run_marks.cpp), app/timed_start_dialog.h (fake/timed_start_dialog.cpp)
+// and app/screen_trigger_dialog.h (fake/screen_trigger_dialog.cpp). All of
+// them answer from, and record into, the one System below.
 //
 // Tests set it up (pointer, windows, fields, ticks, memory), run program code,
 // and then look at what happened: every call in order with its arguments, the
@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/run_marks.h"
+#include "app/screen_trigger_model.h"
 #include "app/timed_start_model.h"
 #include "platform/platform.h"
 
@@ -39,6 +41,9 @@ struct Window {
     POINT clientOrigin;      // screen position of the client area's top-left corner
     uint32_t processId;      // the process it belongs to
     bool minimized = false;  // its top-level window is minimized
+    uint32_t threadId = 300;
+    std::string className = "TargetWindow";
+    HWND root = nullptr;  // its top-level window; nullptr: it is one itself
 };
 
 // Another program's process id, unless a test says otherwise.
@@ -81,6 +86,10 @@ struct System {
     // Readings that getCursorPos returns next, one each, as if the user moved
     // the pointer there; once used up, the pointer stays where it is.
     std::deque<POINT> cursorReadings;
+    // Which of getCursorPos's calls fail, counting from 1 (the reading is then
+    // not taken from cursorReadings).
+    std::set<int> failingCursorReads;
+    int cursorReads = 0;
     // Windows whose ClientToScreen succeeds; any other handle is gone and its
     // conversion leaves the point untouched.
     std::map<HWND, Window> windows;
@@ -147,10 +156,29 @@ struct System {
     bool preciseSleep = true;
     int64_t sleepLateness = 2'000;   // how late sleepUntil wakes: 0.2 ms
     int64_t alarmLateness = 50'000;  // and an alarm fires: 5 ms
+    bool alarmRefused = false;       // the system gives no timer or thread for an alarm
     std::optional<int64_t> alarmDue;
     void (*alarmHandler)(void*) = nullptr;
     void* alarmContext = nullptr;
     bool keptAwake = false;
+
+    // --- The screen ---
+    // The colour (0x00RRGGBB) the screen shows at each point, as ScreenReader reads it.
+    std::function<uint32_t(POINT)> screen = [](POINT) { return 0x00C8C8C8u; };
+    bool screenUnreadable = false;
+    int screenReads = 0;
+    // The screen watch: its worker's look and hand-over, once started; the
+    // worker cannot be made when watchRefused.
+    bool watchRefused = false;
+    platform::WatchStep (*watchLook)(void*) = nullptr;
+    void (*watchHandOver)(void*) = nullptr;
+    void* watchContext = nullptr;
+    bool startPriorityHeld = false;
+    // The thread's ticking timer (startTicks).
+    bool ticksRefused = false;
+    std::optional<uint32_t> tickInterval;
+    void (*tickHandler)(void*) = nullptr;
+    void* tickContext = nullptr;
 
     // --- Memory ---
     uint64_t allocationLimit = 64u << 20;  // larger requests are refused
@@ -171,14 +199,21 @@ struct System {
     std::function<void()> onSendInput;        // after each input batch is delivered
     // While the timed start dialog is open: what the user does in it.
     std::function<void(TimedStartModel&)> onTimedStartDialog;
+    // While the screen trigger's dialog is open: what the user does in it.
+    std::function<void(ScreenTriggerModel&)> onScreenTriggerDialog;
+    // A menu or a drag of that dialog holds the mouse when the change comes:
+    // the run waits for fake::endMenuOrDrag.
+    bool screenTriggerMenuOpen = false;
 
     // --- What happened ---
     std::vector<std::string> calls;
     std::vector<std::vector<platform::MouseInput>> inputBatches;
     std::vector<Press> presses;
     std::vector<Box> boxes;
-    int timedStartDialogsClosed = 0;        // closed by the hand-over, not by the user
-    std::map<const void*, int> liveBlocks;  // block -> its number in the log
+    int timedStartDialogsClosed = 0;                // closed by the hand-over, not by the user
+    int screenTriggerDialogsClosed = 0;             // closed after the run, not by the user
+    std::function<void()> pendingScreenTriggerRun;  // the run a menu or drag holds back
+    std::map<const void*, int> liveBlocks;          // block -> its number in the log
     int blocksAllocated = 0;
 };
 
@@ -202,11 +237,23 @@ HWND addWindow(uintptr_t id, POINT clientOrigin, uint32_t processId = kOtherProc
 void clickButton(Control button);
 // What the close button does: destroys the main window and queues a quit.
 void closeMainWindow();
-// Ctrl+T in the main window, and the system menu's About item: raise their events.
+// Ctrl+T and Ctrl+G in the main window, and the system menu's About item:
+// raise their events.
 void pressTimedStartKey();
+void pressScreenTriggerKey();
 void chooseAbout();
 // The alarm's time has come (late by alarmLateness): its handler runs.
 void fireAlarm();
+// One look of the screen watch's worker, then its wait, on the true time;
+// when the look says so, the hand-over. False when no watch is on, or after
+// the hand-over.
+bool watchLook();
+// Looks until the hand-over, at most `limit` looks; whether it came.
+bool watchUntilHandOver(int limit);
+// One tick of the thread's timer; false when none ticks.
+bool tickTimer();
+// The menu or drag of the screen trigger's dialog ends: a run held back goes.
+void endMenuOrDrag();
 
 // The log entries whose first word is one of `names`.
 std::vector<std::string> callsOf(std::initializer_list<std::string_view> names);
@@ -226,6 +273,8 @@ std::string flagNames(uint32_t flags);  // MOUSEEVENTF_* names, joined by |
 
 bool operator==(const POINT& a, const POINT& b);
 void PrintTo(const POINT& point, std::ostream* out);
+bool operator==(const RECT& a, const RECT& b);
+void PrintTo(const RECT& rect, std::ostream* out);
 
 namespace platform {
 bool operator==(const MouseInput& a, const MouseInput& b);

@@ -77,12 +77,15 @@ void sleepUntil(int64_t due) {
 
 bool sleepIsPrecise() { return fake::world().preciseSleep; }
 
-void setAlarm(int64_t due, void (*handler)(void*), void* context) {
+bool setAlarm(int64_t due, void (*handler)(void*), void* context) {
     fake::System& state = fake::world();
-    fake::record("setAlarm " + std::to_string((due - state.now) / fake::kMs) + " ms ahead");
+    fake::record("setAlarm " + std::to_string((due - state.now) / fake::kMs) + " ms ahead" +
+                 (state.alarmRefused ? " -> refused" : ""));
+    if (state.alarmRefused) return false;
     state.alarmDue = due;
     state.alarmHandler = handler;
     state.alarmContext = context;
+    return true;
 }
 
 void cancelAlarm() {

@@ -12,8 +12,12 @@
 
 namespace platform {
 
-POINT getCursorPos() {
+std::optional<POINT> getCursorPos() {
     fake::System& state = fake::world();
+    if (state.failingCursorReads.count(++state.cursorReads) != 0) {
+        fake::record("getCursorPos -> failed");
+        return std::nullopt;
+    }
     if (!state.cursorReadings.empty()) {
         state.pointer = state.cursorReadings.front();
         state.cursorReadings.pop_front();
@@ -28,7 +32,7 @@ HWND windowFromPoint(POINT screenPoint) {
     return state.windowAtPoint;
 }
 
-void clientToScreen(HWND window, POINT& point) {
+bool clientToScreen(HWND window, POINT& point) {
     fake::System& state = fake::world();
     std::string entry = "clientToScreen " + fake::str(window) + " " + fake::str(point) + " -> ";
     const auto found = state.windows.find(window);
@@ -37,6 +41,7 @@ void clientToScreen(HWND window, POINT& point) {
         point = {wrappingAdd(point.x, origin.x), wrappingAdd(point.y, origin.y)};
     }
     fake::record(entry + fake::str(point));
+    return found != state.windows.end();
 }
 
 void setCursorPos(int32_t x, int32_t y) {
@@ -89,5 +94,12 @@ size_t sendMouseInput(const MouseInput* inputs, size_t count) {
 }
 
 bool windowExists(HWND window) { return fake::world().windows.count(window) != 0; }
+
+HWND rootWindow(HWND window) {
+    const fake::System& state = fake::world();
+    const auto found = state.windows.find(window);
+    if (found == state.windows.end()) return nullptr;
+    return found->second.root != nullptr ? found->second.root : window;
+}
 
 }  // namespace platform

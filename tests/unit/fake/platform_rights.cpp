@@ -15,6 +15,20 @@ uint32_t windowProcessId(HWND window) {
     return id;
 }
 
+std::optional<WindowIdentity> windowIdentity(HWND window) {
+    fake::System& state = fake::world();
+    const auto found = state.windows.find(window);
+    std::optional<WindowIdentity> identity;
+    if (found != state.windows.end()) {
+        identity = WindowIdentity{found->second.processId, found->second.threadId, found->second.className};
+    }
+    fake::record("windowIdentity " + fake::str(window) + " -> " +
+                 (identity ? std::to_string(identity->processId) + "/" + std::to_string(identity->threadId) + "/" +
+                                 identity->className
+                           : std::string("none")));
+    return identity;
+}
+
 uint32_t currentProcessId() { return fake::world().ownProcessId; }
 
 HWND desktopWindow() { return fake::world().desktopWindow; }

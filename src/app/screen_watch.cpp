@@ -1,0 +1,80 @@
+#include "app/screen_watch.h"
+
+#include "app/window_dpi.h"
+#include "core/wrapping.h"
+
+using namespace screen_watch;
+
+std::optional<POINT> firstPointOnScreen(const WatchedSlot& slot) {
+    POINT origin{0, 0};  // with no target, the offsets are the screen's own
+    if (slot.target != nullptr && !platform::clientToScreen(slot.target, origin)) return std::nullopt;
+    return POINT{wrappingAdd(origin.x, slot.offset.x), wrappingAdd(origin.y, slot.offset.y)};
+}
+
+int32_t dpiAt(POINT point) {
+    const std::optional<uint32_t> dpi = platform::dpiForMonitorAt(point);
+    return dpi && *dpi != 0 ? static_cast<int32_t>(*dpi) : systemDpi();
+}
+
+std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint) {
+    const std::optional<POINT> pointer = platform::getCursorPos();
+    if (!pointer) return std::nullopt;
+    return contains(pointerCell(firstPoint, slot.xSpacing, slot.ySpacing), *pointer);
+}
+
+bool firstPointCovered(const WatchedSlot& slot, POINT firstPoint) {
+    // With no target, whatever shows there is what the run clicks.
+    if (slot.target == nullptr) return false;
+    return platform::rootWindow(platform::windowFromPoint(firstPoint)) != platform::rootWindow(slot.target);
+}
+
+ScreenWatch::ScreenWatch(const WatchedSlot& slot, const PreciseClock& clock) : slot_(slot), clock_(clock), rule_(0) {}
+
+platform::WatchStep ScreenWatch::look() {
+    ++looks_;
+    const std::optional<POINT> point = firstPointOnScreen(slot_);
+    if (!point) {
+        // Gone, or going: nothing there is the slot.
+        rule_.read(clock_.now(), {}, false);
+        return {false, kLookInterval};
+    }
+    POINT origin{wrappingSub(point->x, slot_.offset.x), wrappingSub(point->y, slot_.offset.y)};
+    const bool moved = lastOrigin_ && (lastOrigin_->x != origin.x || lastOrigin_->y != origin.y);
+    if (!lastOrigin_ || moved) {
+        // The point may be on another monitor now, of another scale.
+        const int32_t dpi = dpiAt(*point);
+        if (!reader_ || dpi != dpi_) {
+            dpi_ = dpi;
+            const int32_t side = watchedSquareSide(dpi_);
+            reader_.emplace(side, side);
+            rule_ = TriggerRule(static_cast<size_t>(side) * static_cast<size_t>(side));
+        }
+    }
+    lastOrigin_ = origin;
+    const RECT square = watchedSquare(*point, dpi_);
+    const std::span<const uint32_t> pixels = reader_->read({square.left, square.top});
+    const int64_t time = clock_.now();
+    const bool counts = !moved && !pixels.empty() && conditionsClear(time, *point, rule_.showsChange(pixels));
+    switch (rule_.read(time, pixels, counts)) {
+        case TriggerRule::Verdict::fired:
+            changeSeenAt_ = time;
+            return {true, 0};
+        case TriggerRule::Verdict::changing:
+            return {false, kConfirmInterval};
+        case TriggerRule::Verdict::unchanged:
+        case TriggerRule::Verdict::notCounted:
+            break;
+    }
+    return {false, kLookInterval};
+}
+
+bool ScreenWatch::conditionsClear(int64_t time, POINT firstPoint, bool showsChange) {
+    if (showsChange || !conditionsAskedAt_ || time - *conditionsAskedAt_ >= kConditionsInterval) {
+        // A pointer that cannot be read is taken to be where it was last seen.
+        const std::optional<bool> inCell = pointerInCell(slot_, firstPoint);
+        const bool pointerClear = inCell ? !*inCell : clear_;
+        clear_ = pointerClear && !firstPointCovered(slot_, firstPoint);
+        conditionsAskedAt_ = time;
+    }
+    return clear_;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The screen trigger's watch: what its worker does at each look. The watched
+// square is read where the target puts the first grid point now, reads that
+// say nothing about the slot are told apart, and the rule is asked.
+//
+// A look is a screen read of a few microseconds, made about once a
+// millisecond. What tells a read that counts from one that does not (where
+// the pointer is, which window lies over the point) costs more than the read
+// itself, so it is asked afresh whenever a read shows the slot changed, and
+// otherwise every 10 ms: enough to take the baseline anew after a hover.
+
+#include <cstdint>
+#include <optional>
+
+#include "app/trigger_rule.h"
+#include "core/precise_wait.h"
+#include "platform/platform.h"
+
+// What the trigger watches: the first grid point of the captured target.
+struct WatchedSlot {
+    HWND target;                 // the captured window; 0: the offsets are screen points
+    POINT offset;                // the first grid point, from the target's client origin
+    int32_t xSpacing, ySpacing;  // between columns and rows: the size of the pointer's cell
+};
+
+// The first point on the screen now; nothing when the target's client origin
+// cannot be read (it has gone).
+std::optional<POINT> firstPointOnScreen(const WatchedSlot& slot);
+// The DPI of the monitor `point` is on, as the marks take it.
+int32_t dpiAt(POINT point);
+// The pointer is in the first point's cell. Nothing when the pointer cannot be read.
+std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint);
+// The window at the first point belongs to another top-level window than the
+// target's; never so when there is no target.
+bool firstPointCovered(const WatchedSlot& slot, POINT firstPoint);
+
+namespace screen_watch {
+inline constexpr int64_t kLookInterval = 10'000;         // 1 ms, in 100 ns units
+inline constexpr int64_t kConfirmInterval = 3'000;       // a change is looked at again after 0.3 ms
+inline constexpr int64_t kConditionsInterval = 100'000;  // 10 ms
+}  // namespace screen_watch
+
+class ScreenWatch {
+public:
+    // `clock` stamps each read; it must outlive the watch.
+    ScreenWatch(const WatchedSlot& slot, const PreciseClock& clock);
+
+    // One look, on the watch's worker thread.
+    platform::WatchStep look();
+
+    // When the read that completed the change was made (system time).
+    int64_t changeSeenAt() const { return changeSeenAt_; }
+    int64_t looks() const { return looks_; }
+
+private:
+    // Whether this read says anything about the slot: false while the pointer
+    // is in the cell or a window lies over the point, as last asked.
+    bool conditionsClear(int64_t time, POINT firstPoint, bool showsChange);
+
+    WatchedSlot slot_;
+    const PreciseClock& clock_;
+    TriggerRule rule_;
+    std::optional<platform::ScreenReader> reader_;  // made on the worker, at its first look
+    std::optional<POINT> lastOrigin_;
+    int32_t dpi_ = 96;
+    bool clear_ = false;
+    std::optional<int64_t> conditionsAskedAt_;
+    int64_t changeSeenAt_ = 0;
+    int64_t looks_ = 0;
+};

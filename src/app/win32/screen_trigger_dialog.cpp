@@ -1,0 +1,181 @@
+// The dialog 变色点击, built from its layout table. What it says and does is
+// ScreenTriggerModel's (app/screen_trigger_model.h); this file shows it,
+// keeps it clear of the run's points, and runs once no menu or drag of it
+// holds the mouse.
+
+#include "app/screen_trigger_dialog.h"
+
+#include "app/dialog_placement.h"
+#include "app/screen_trigger_layout.h"
+#include "app/win32/table_dialog.h"
+#include "app/window_services.h"
+#include "platform/win32/scoped_win.h"
+
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 100;  // the colour and the time watched, ten times a second
+// Posted to run once a menu's or a drag's loop has returned.
+constexpr UINT kRunMessage = WM_APP + 1;
+
+COLORREF colourRef(uint32_t pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+
+class ScreenTriggerDialog final : public TableDialog, public ScreenTriggerView {
+public:
+    ScreenTriggerDialog(const WatchedSlot& slot, const ScreenTriggerEvents& events)
+        : TableDialog(kScreenTriggerDialog), events_(events), model_(slot, events, *this) {}
+
+    bool ran() const { return model_.ran(); }
+    void run() { runModal(); }
+
+    void runWhenFree() override {
+        if (menuOrDrag_) {
+            // Their loops hold the mouse: end them, and run once they have returned.
+            waitingToRun_ = true;
+            EndMenu();
+            ReleaseCapture();
+            return;
+        }
+        runNow();
+    }
+
+    void close() override {
+        KillTimer(hwnd(), kTickTimer);
+        EndDialog(hwnd(), IDOK);
+    }
+
+private:
+    INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onInit();
+    void onCommand(int32_t control);
+    void onMenuOrDragEnded();
+    void runNow();
+    void showLines();
+    void drawSwatch(const DRAWITEMSTRUCT& item) const;
+
+    ScreenTriggerEvents events_;
+    ScreenTriggerModel model_;
+    std::optional<uint32_t> colour_;
+    bool menuOrDrag_ = false;    // a menu's or a drag's loop runs
+    bool waitingToRun_ = false;  // the change came while it did
+};
+
+INT_PTR ScreenTriggerDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            onInit();
+            return FALSE;  // the focus is set: on 开始
+        case WM_COMMAND:
+            onCommand(LOWORD(wParam));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam == kTickTimer) showLines();
+            return TRUE;
+        case WM_DRAWITEM:
+            drawSwatch(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            menuOrDrag_ = true;
+            return FALSE;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            onMenuOrDragEnded();
+            return FALSE;
+        case kRunMessage:
+            if (waitingToRun_ && !menuOrDrag_) runNow();
+            return TRUE;
+        case WM_DPICHANGED:
+            onDpiChanged(wParam, lParam);
+            return TRUE;
+        case WM_DESTROY:
+            KillTimer(hwnd(), kTickTimer);
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+void ScreenTriggerDialog::onInit() {
+    buildControls();
+    // Off the run's points, where it can be: nearest to where it is, on its monitor.
+    const std::vector<POINT> points = events_.runPoints != nullptr ? events_.runPoints() : std::vector<POINT>{};
+    RECT outer{};
+    GetWindowRect(hwnd(), &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const std::optional<POINT> clear = placeClearOf(points, outer.right - outer.left, outer.bottom - outer.top,
+                                                        {outer.left, outer.top}, monitor.rcWork);
+        if (clear) SetWindowPos(hwnd(), nullptr, clear->x, clear->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    setText(id(ScreenTriggerControl::目标行), model_.watchLine());
+    showLines();
+    SetFocus(control(id(ScreenTriggerControl::开始)));
+    SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
+}
+
+void ScreenTriggerDialog::onCommand(int32_t control) {
+    switch (control) {
+        case IDOK:
+            if (model_.watching() || !model_.start()) {
+                showLines();  // says why nothing began
+                return;
+            }
+            SendMessageW(hwnd(), DM_SETDEFID, IDCANCEL, 0);
+            SetFocus(this->control(id(ScreenTriggerControl::取消)));
+            EnableWindow(this->control(id(ScreenTriggerControl::开始)), FALSE);
+            showLines();
+            return;
+        case IDCANCEL:  // 取消, Esc, or the close button
+            model_.cancel();
+            KillTimer(hwnd(), kTickTimer);
+            EndDialog(hwnd(), IDCANCEL);
+            // Esc held on must not reach the main window, whose Esc closes it.
+            swallowEscapePress();
+            return;
+        default:
+            return;
+    }
+}
+
+void ScreenTriggerDialog::onMenuOrDragEnded() {
+    menuOrDrag_ = false;
+    // Posted, not run here: the loop has yet to return.
+    if (waitingToRun_) PostMessageW(hwnd(), kRunMessage, 0, 0);
+}
+
+void ScreenTriggerDialog::runNow() {
+    waitingToRun_ = false;
+    KillTimer(hwnd(), kTickTimer);
+    // A click on a point under the dialog would land on the dialog: it goes
+    // first. (It was placed off them; the user may have dragged it back.)
+    RECT outer{};
+    GetWindowRect(hwnd(), &outer);
+    const std::vector<POINT> points = events_.runPoints != nullptr ? events_.runPoints() : std::vector<POINT>{};
+    if (coversAny(outer, points)) ShowWindow(hwnd(), SW_HIDE);
+    model_.run();
+}
+
+void ScreenTriggerDialog::showLines() {
+    colour_ = model_.presentColour();
+    setText(id(ScreenTriggerControl::颜色行), model_.colourLine(colour_));
+    setText(id(ScreenTriggerControl::状态行), model_.stateLine());
+    InvalidateRect(control(id(ScreenTriggerControl::色块)), nullptr, FALSE);
+}
+
+void ScreenTriggerDialog::drawSwatch(const DRAWITEMSTRUCT& item) const {
+    RECT box = item.rcItem;
+    FrameRect(item.hDC, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&box, -1, -1);
+    const ScopedBrush fill(CreateSolidBrush(colour_ ? colourRef(*colour_) : GetSysColor(COLOR_BTNFACE)));
+    FillRect(item.hDC, &box, fill ? fill.get() : GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace
+
+bool runScreenTriggerDialog(const WatchedSlot& slot, const ScreenTriggerEvents& events) {
+    ScreenTriggerDialog dialog(slot, events);
+    dialog.run();
+    return dialog.ran();
+}

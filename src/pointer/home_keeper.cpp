@@ -1,0 +1,62 @@
+#include "pointer/home_keeper.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/platform.h"
+#include "pointer/screen_area.h"
+
+namespace {
+
+bool same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+bool RunFootprint::has(POINT point) const {
+    if (same(point, clientOrigin)) return true;
+    return std::binary_search(xs.begin(), xs.end(), point.x) && std::binary_search(ys.begin(), ys.end(), point.y);
+}
+
+HomeKeeper::Action HomeKeeper::look(std::optional<POINT> reading) {
+    if (++ticks_ > kMostTicks) return Action::stop;
+    if (!reading) return Action::wait;
+    if (same(*reading, home_)) {
+        return ++ticksHome_ >= kHomeTicks ? Action::stop : Action::wait;
+    }
+    ticksHome_ = 0;
+    if (same(*reading, aside_) || footprint_.has(*reading)) return Action::putHome;
+    return Action::stop;  // the user has taken the pointer: leave it be
+}
+
+POINT asideOf(POINT home, std::span<const RECT> monitors) {
+    const POINT right{home.x + 1, home.y};
+    return onAnyMonitor(right, monitors) ? right : POINT{home.x - 1, home.y};
+}
+
+namespace {
+
+std::optional<HomeKeeper> keeper;
+
+void tick(void*) {
+    if (!keeper) return;
+    const std::optional<POINT> reading = platform::getCursorPos();
+    switch (keeper->look(reading)) {
+        case HomeKeeper::Action::wait:
+            return;
+        case HomeKeeper::Action::putHome:
+            platform::setCursorPos(reading->x, reading->y);
+            platform::setCursorPos(keeper->home().x, keeper->home().y);
+            return;
+        case HomeKeeper::Action::stop:
+            break;
+    }
+    platform::stopTicks();
+    keeper.reset();
+}
+
+}  // namespace
+
+void keepPointerHome(POINT home, POINT aside, RunFootprint footprint) {
+    keeper.emplace(home, aside, std::move(footprint));
+    if (!platform::startTicks(HomeKeeper::kTickMs, tick, nullptr)) keeper.reset();
+}
