@@ -3,13 +3,15 @@
 // landed where and in what order.
 //
 // Usage: click_recorder --x X --y Y --width W --height H --log PATH
-//                       [--child X Y W H] [--timestamps] [--keys]
+//                       [--child X Y W H] [--slot X Y W H] [--timestamps] [--keys]
 //   --x, --y            the window's outer top-left corner on the screen
 //   --width, --height   the size of its client area
 //   --log               the file that receives one line per event, appended
 //                       and written through at once (recorder/log.h)
 //   --child             one child control at client rectangle X Y W H, for
 //                       clicks that land on a control inside the window
+//   --slot              a slot at client rectangle X Y W H (recorder/slot.h),
+//                       painted on command (recorder/commands.h)
 //   --timestamps        every line ends with the performance counter
 //                       (QueryPerformanceCounter, the same clock in every
 //                       process) when the event was handled
@@ -32,7 +34,9 @@
 
 #include "platform/win32/scoped_win.h"
 #include "recorder/click_marks.h"
+#include "recorder/commands.h"
 #include "recorder/log.h"
+#include "recorder/slot.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ ScopedHandle logFile;
 bool logTimestamps = false;
 bool logKeys = false;
 ClickMarks* clickMarks = nullptr;
+std::optional<Slot> slot;
+constexpr UINT_PTR kCaretTimer = 1;
 
 void writeLine(const recorder::Event& event) {
     char line[96];
@@ -53,14 +59,52 @@ void writeLine(const recorder::Event& event) {
     WriteFile(logFile.get(), line, static_cast<DWORD>(length), &written, nullptr);
 }
 
+long long counterNow() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
 void logEvent(bool child, const char* kind, LPARAM position) {
     recorder::Event event{child, kind, GET_X_LPARAM(position), GET_Y_LPARAM(position), std::nullopt};
-    if (logTimestamps) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        event.stamp = now.QuadPart;
-    }
+    if (logTimestamps) event.stamp = counterNow();
     writeLine(event);
+}
+
+// The slot's commands and its pointer; false for any other message.
+bool handleSlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!slot) return false;
+    switch (message) {
+        case recorder::kPaintSlot: {
+            slot->setColour(window, static_cast<COLORREF>(wParam));
+            const long long stamp = counterNow();
+            const POINT centre = slot->centre();
+            writeLine({false, "paint", centre.x, centre.y, stamp});
+            return true;
+        }
+        case recorder::kBlinkCaret:
+            if (wParam != 0) {
+                SetTimer(window, kCaretTimer, GetCaretBlinkTime(), nullptr);
+            } else {
+                KillTimer(window, kCaretTimer);
+                slot->hideCaret(window);
+            }
+            return true;
+        case WM_TIMER:
+            if (wParam == kCaretTimer) {
+                slot->toggleCaret(window);
+            } else if (wParam == Slot::kLeaveTimer) {
+                slot->checkPointer(window);
+            } else {
+                return false;
+            }
+            return true;
+        case WM_MOUSEMOVE:
+            slot->pointerAt(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return true;
+        default:
+            return false;
+    }
 }
 
 void logKey(const char* kind, WPARAM key) { writeLine({false, kind, static_cast<long>(key), 0, std::nullopt}); }
@@ -88,9 +132,11 @@ LRESULT handleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bo
         }
         return 0;
     }
+    if (!child && handleSlot(window, message, wParam, lParam)) return 0;
     if (message == WM_PAINT) {
         PAINTSTRUCT paint{};
         const HDC dc = BeginPaint(window, &paint);
+        if (slot && !child) slot->paint(dc);
         clickMarks->paint(window, dc, paint.rcPaint);
         EndPaint(window, &paint);
         return 0;
@@ -122,6 +168,7 @@ struct Options {
     bool keys = false;
     bool child = false;
     int childX = 0, childY = 0, childWidth = 0, childHeight = 0;
+    std::optional<RECT> slot;
 };
 
 bool parseInt(const wchar_t* text, int& value) {
@@ -155,6 +202,12 @@ bool parseOptions(int count, wchar_t** args, Options& options) {
                 if (!parseInt(args[++i], *value)) return false;
             }
             options.child = true;
+        } else if (name == L"--slot" && left >= 4) {
+            int x = 0, y = 0, width = 0, height = 0;
+            for (int* value : {&x, &y, &width, &height}) {
+                if (!parseInt(args[++i], *value)) return false;
+            }
+            options.slot = RECT{x, y, x + width, y + height};
         } else {
             return false;
         }
@@ -225,6 +278,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     ClickMarks marks;
     clickMarks = &marks;
+    if (options.slot) slot.emplace(*options.slot);
     registerClasses(instance);
     const HWND window = createWindow(instance, options);
     if (window == nullptr) return 4;

@@ -4,7 +4,8 @@
 //   [child ]KIND X Y[ STAMP]
 // KIND is down or up for the left button, rdown or rup for the right one;
 // X Y are client coordinates of the window that got it, the child control's
-// for a line starting "child "; STAMP, when the recorder was asked for it,
+// for a line starting "child "; KIND paint is the slot's change of colour
+// (recorder/commands.h), always stamped; STAMP, when the recorder was asked for it,
 // is the performance counter when the event was handled. A key message, logged
 // when the recorder was asked for them, is
 //   KEY VK
@@ -19,7 +20,7 @@ namespace recorder {
 
 struct Event {
     bool child = false;  // on the child control
-    std::string kind;    // down, up, rdown, rup; keydown, keyup
+    std::string kind;    // down, up, rdown, rup; keydown, keyup; paint
     long x = 0, y = 0;   // for a key: x is its virtual-key code
     std::optional<long long> stamp;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/win32/scoped_win.h"
+#include "recorder/commands.h"
 #include "support/desktop.h"
 #include "support/programs.h"
 #include "support/text.h"
@@ -29,6 +30,10 @@ std::wstring arguments(const std::wstring& log, ClickRecorder::Placement at, con
     if (const std::optional<RECT>& child = options.child) {
         args += L" --child " + std::to_wstring(child->left) + L" " + std::to_wstring(child->top) + L" " +
                 std::to_wstring(child->right - child->left) + L" " + std::to_wstring(child->bottom - child->top);
+    }
+    if (const std::optional<RECT>& slot = options.slot) {
+        args += L" --slot " + std::to_wstring(slot->left) + L" " + std::to_wstring(slot->top) + L" " +
+                std::to_wstring(slot->right - slot->left) + L" " + std::to_wstring(slot->bottom - slot->top);
     }
     if (options.timestamps) args += L" --timestamps";
     if (options.keys) args += L" --keys";
@@ -109,6 +114,25 @@ std::vector<std::string> ClickRecorder::waitForEvents(size_t count, milliseconds
 
 std::vector<recorder::Event> ClickRecorder::waitForLog(size_t first, size_t count, milliseconds limit) const {
     return waitForValue([&] { return log(first); }, [&](const auto& events) { return events.size() >= count; }, limit);
+}
+
+std::optional<long long> ClickRecorder::paintSlot(COLORREF colour) const {
+    const size_t before = log().size();
+    SendMessageW(window_, recorder::kPaintSlot, colour, 0);
+    for (const recorder::Event& event : log(before)) {
+        if (event.kind == "paint") return event.stamp;
+    }
+    return std::nullopt;
+}
+
+void ClickRecorder::blinkCaret(bool on) const { SendMessageW(window_, recorder::kBlinkCaret, on ? 1 : 0, 0); }
+
+std::vector<recorder::Event> clicksOf(const std::vector<recorder::Event>& events) {
+    std::vector<recorder::Event> clicks;
+    for (const recorder::Event& event : events) {
+        if (event.kind != "paint") clicks.push_back(event);
+    }
+    return clicks;
 }
 
 std::vector<std::string> clickEvents(const std::vector<POINT>& points) {

@@ -19,6 +19,7 @@ struct ClickRecorderOptions {
     std::optional<RECT> child = std::nullopt;  // one child control at that client rectangle
     bool timestamps = false;                   // each event ends with the performance counter's reading
     bool keys = false;                         // activated by a click, and logs "keydown VK" and "keyup VK"
+    std::optional<RECT> slot = std::nullopt;   // a slot at that client rectangle (recorder/slot.h)
 };
 
 class ClickRecorder {
@@ -41,6 +42,12 @@ public:
     // The screen point of client point `client`, where the window is now.
     POINT onScreen(POINT client) const;
 
+    // The slot turned `colour` now; the performance counter once it was on
+    // the screen, as the recorder logged it ("paint X Y STAMP"), or nothing.
+    std::optional<long long> paintSlot(COLORREF colour) const;
+    // A one-pixel caret blinking through the slot, or not.
+    void blinkCaret(bool on) const;
+
     // Every event logged so far from the `first`-th (0-based), oldest first.
     std::vector<recorder::Event> log(size_t first = 0) const;
     // Their texts, without the stamps.
@@ -60,6 +67,9 @@ private:
     HWND window_ = nullptr;
     HWND child_ = nullptr;
 };
+
+// The events without the slot's paints: what the clicks did.
+std::vector<recorder::Event> clicksOf(const std::vector<recorder::Event>& events);
 
 // What the recorder logs for these clicks, in client coordinates: each a
 // press ("down X Y") and a release ("up X Y") of the left button.

@@ -33,3 +33,13 @@ inline constexpr int 开始 = 1;  // IDOK
 inline constexpr int 取消 = 2;  // IDCANCEL
 
 }  // namespace e2e
+
+namespace e2e {
+
+// The dialog 变色点击; its 开始 and 取消 are the ones above.
+inline constexpr int 目标行 = 201;
+inline constexpr int 色块 = 202;
+inline constexpr int 颜色行 = 203;
+inline constexpr int 状态行 = 204;
+
+}  // namespace e2e

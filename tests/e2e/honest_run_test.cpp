@@ -1,14 +1,18 @@
 // Runs that click only what can take a click: a minimized target gets no click
-// at all, and points that lie off the screen are skipped, never clicked at its
-// edge. The box says so instead of "抢班完成".
+// at all, nor does a target that has gone or a new window in its place, and
+// points that lie off the screen are skipped, never clicked at its edge. The
+// box says so instead of "抢班完成".
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "steps/grid_runs.h"
+#include "support/controls.h"
 #include "support/desktop.h"
+#include "support/input.h"
 
 namespace {
 
@@ -30,6 +34,48 @@ class HonestRunPastTheEdge : public HonestRun {
 protected:
     HonestRunPastTheEdge() : HonestRun(kPastTheEdge) {}
 };
+
+// The target right of the screen's top-left corner, and another window in
+// that corner: a run that took the grid's offsets as screen coordinates, as
+// it would with no client origin to add, would click that window.
+constexpr ClickRecorder::Placement kRightOfTheCorner{700, 40, 500, 200};
+constexpr ClickRecorder::Placement kInTheCorner{0, 0, 400, 200};
+
+class HonestRunAfterTheTargetWent : public HonestRun {
+protected:
+    HonestRunAfterTheTargetWent() : HonestRun(kRightOfTheCorner) {}
+
+    void SetUp() override {
+        HonestRun::SetUp();
+        corner = std::make_unique<ClickRecorder>(kInTheCorner);
+    }
+
+    std::unique_ptr<ClickRecorder> corner;
+};
+
+TEST_F(HonestRunAfterTheTargetWent, NoClickInTheScreensCornerNorOnANewWindowInItsPlace) {
+    struct Case {
+        const char* name;
+        ClickRecorder::Placement replacement;  // started once the target has closed
+    };
+    const Case cases[] = {
+        {"closed, another window elsewhere", {450, 40, 200, 150}},
+        {"closed, a new window at the same place", kRightOfTheCorner},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture({{30, 40}, "150", "33", "3", "2"});
+        ASSERT_EQ(app.text(编辑框1), "30") << "captured another window than the target";
+        target.reset();
+        target = std::make_unique<ClickRecorder>(c.replacement);
+        ASSERT_TRUE(movePointer(kRestingPoint));
+        EXPECT_EQ(runWarned(0, "目标窗口已经不在了，没有点击。请重新按“取坐标”。"), std::vector<std::string>{});
+        // Every click would have been injected before the box: allow the
+        // windows a moment to log one.
+        EXPECT_EQ(target->waitForEvents(1, 300ms), std::vector<std::string>{}) << "the new window was clicked";
+        EXPECT_EQ(corner->waitForEvents(1, 300ms), std::vector<std::string>{}) << "the screen's corner was clicked";
+    }
+}
 
 TEST_F(HonestRun, AMinimizedTargetGetsNoClickUntilItIsRestored) {
     capture({{30, 40}, "150", "33", "3", "2"});

@@ -63,15 +63,7 @@ class TimedStart : public GridRuns {
 protected:
     TimedStart() : GridRuns(kTarget, kRestingPoint, {.timestamps = true}) {}
 
-    // Opens the dialog, types the time and presses Enter; returns the dialog.
-    HWND startAt(const SetTime& at) {
-        const HWND dialog = openTimedStartDialog(app);
-        if (dialog == nullptr) return nullptr;
-        setWindowText(dialogControl(dialog, 时间框), at.text);
-        pressKey(VK_RETURN);
-        waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
-        return dialog;
-    }
+    HWND startAt(const SetTime& at) { return startTimedRun(app, at); }
 
     // The run the target logged: exactly `expected`, its first click
     // arriving (`arrival`, system time) no earlier than the set time and
@@ -110,7 +102,7 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "modal to the main window";
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.window());
 
-    expectDialogLayoutAt(dialog, 96);
+    expectDialogLayoutAt(dialog, kTimedStartDialog, 96);
     EXPECT_EQ(windowText(dialogControl(dialog, 时间标签)), "开始时间：");
     EXPECT_EQ(windowText(dialogControl(dialog, 开始)), "开始");
     EXPECT_EQ(windowText(dialogControl(dialog, 取消)), "取消");
@@ -127,7 +119,7 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
                 planned.starts_with("明天 " + field + ":00.000 开始，还有 "))
         << planned;
 
-    expectDialogTextsInsideTheirBoxes(dialog);
+    expectDialogTextsInsideTheirBoxes(dialog, kTimedStartDialog);
     setWindowText(dialogControl(dialog, 时间框), "24:00");
     EXPECT_EQ(waitForEqual([&] { return windowText(dialogControl(dialog, 说明行)); },
                            std::string("请输入时间，例如 15:00 或 14:59:59.800"), kPromptly),
@@ -143,7 +135,7 @@ TEST_F(TimedStart, TheDialogShowsTheClockAndWhatTheTimeMeans) {
     EXPECT_TRUE(countdown.starts_with("将于 " + at.text + " 开始点击，还有 ")) << countdown;
     EXPECT_TRUE(GetWindowLongPtrW(dialogControl(dialog, 时间框), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(IsWindowEnabled(dialogControl(dialog, 开始)));
-    expectDialogTextsInsideTheirBoxes(dialog);
+    expectDialogTextsInsideTheirBoxes(dialog, kTimedStartDialog);
 
     ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
@@ -157,7 +149,7 @@ TEST_F(TimedStart, WarnsWhileWaitingWhenTheTargetIsMinimized) {
     const HWND dialog = openTimedStartDialog(app);
     ASSERT_NE(dialog, nullptr);
     startWaitingWithMinimizedTarget(dialog, target->window());
-    expectDialogTextsInsideTheirBoxes(dialog);
+    expectDialogTextsInsideTheirBoxes(dialog, kTimedStartDialog);
     ShowWindow(target->window(), SW_SHOWNOACTIVATE);
     EXPECT_TRUE(waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).find("\r\n") == std::string::npos; },
                           kPromptly));
@@ -239,6 +231,13 @@ TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
     EXPECT_TRUE(waitUntil([&] { return !anyMarkColour(target->clientArea()); }, kPromptly)) << "marks left after 取消";
     EXPECT_TRUE(target->events().empty());
+}
+
+// Twenty in a row, each with the pointer checked for a second after the box:
+// a pointer left on a grid point comes and goes with the machine's load.
+TEST_F(TimedStart, TwentyInARowEachLeaveThePointerHome) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    timedStartsInARowLeaveThePointerHome(app, *target, expectedEvents({30, 40}, 100, 33, 2, 3), 20);
 }
 
 // Esc while waiting ends the wait: the dialog goes, nothing is clicked by

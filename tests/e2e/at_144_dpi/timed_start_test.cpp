@@ -28,12 +28,12 @@ TEST_F(TimedStartAt144Dpi, LaysTheDialogOutAtOneAndAHalfTimesItsSize) {
     capture({{10, 20}, "150", "33", "2", "2"});
     const HWND dialog = openTimedStartDialog(app);
     ASSERT_NE(dialog, nullptr);
-    expectDialogLayoutAt(dialog, 144);
-    expectDialogTextsInsideTheirBoxes(dialog);
+    expectDialogLayoutAt(dialog, kTimedStartDialog, 144);
+    expectDialogTextsInsideTheirBoxes(dialog, kTimedStartDialog);
     EXPECT_EQ(windowText(dialogControl(dialog, 时间标签)), "开始时间：");
 
     startWaitingWithMinimizedTarget(dialog, target->window());
-    expectDialogTextsInsideTheirBoxes(dialog);
+    expectDialogTextsInsideTheirBoxes(dialog, kTimedStartDialog);
     ShowWindow(target->window(), SW_SHOWNOACTIVATE);
     ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));

@@ -1,5 +1,6 @@
 #include "steps/grid_runs.h"
 
+#include <chrono>
 #include <optional>
 
 #include "portable/grid_run.h"
@@ -11,6 +12,19 @@ namespace e2e {
 
 std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing, int columns, int rows) {
     return clickEvents(gridRunPoints(first, xSpacing, ySpacing, columns, rows));
+}
+
+PointerWatch watchPointer(POINT home, milliseconds span) {
+    PointerWatch watched{cursorPosition(), std::nullopt};
+    const auto end = std::chrono::steady_clock::now() + span;
+    waitUntil(
+        [&] {
+            watched.last = cursorPosition();
+            if (!samePoint(watched.last, home) && !watched.stray) watched.stray = watched.last;
+            return std::chrono::steady_clock::now() >= end;
+        },
+        span + kPromptly);
+    return watched;
 }
 
 void GridRuns::SetUp() {

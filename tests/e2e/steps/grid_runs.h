@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct Grid {
 // "down x y" and "up x y" for every click of one run, in order: the client
 // origin, then all rows of the first column, then the next column.
 std::vector<std::string> expectedEvents(POINT first, int xSpacing, int ySpacing, int columns, int rows);
+
+// The pointer read every few milliseconds for `span`, as a program reading it
+// would see it: where it was read last, and the first place other than
+// `home`, if any.
+struct PointerWatch {
+    POINT last;
+    std::optional<POINT> stray;
+};
+PointerWatch watchPointer(POINT home, milliseconds span);
 
 // A Vostrel and a click recorder at `target`, with the pointer resting at
 // `restingPoint` (bare desktop) when each test starts.

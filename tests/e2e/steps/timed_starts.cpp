@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "steps/grid_runs.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/input.h"
@@ -13,11 +14,18 @@
 
 namespace e2e {
 
-const ExpectedDialogControl kExpectedDialogControls[6] = {
+namespace {
+
+const ExpectedDialogControl kTimedStartControls[] = {
     {"时间标签", 时间标签, "Static", 16, 20, 72, 20}, {"时间框", 时间框, "Edit", 92, 16, 140, 28},
     {"现在行", 现在行, "Static", 16, 56, 308, 20},    {"说明行", 说明行, "Static", 16, 80, 308, 40},
     {"开始", 开始, "Button", 152, 128, 80, 30},       {"取消", 取消, "Button", 244, 128, 80, 30},
 };
+
+}  // namespace
+
+// The clock's line is redrawn ten times a second.
+const ExpectedDialog kTimedStartDialog{kTimedStartControls, 340, 174, {时间标签, 现在行, 说明行}, 现在行};
 
 int64_t preciseSystemTime() {
     FILETIME now{};
@@ -50,62 +58,44 @@ int64_t systemTimeOfCounter(long long stamp) {
     return now - static_cast<int64_t>(static_cast<double>(ticks) * 1e7 / static_cast<double>(frequency.QuadPart));
 }
 
-HWND openTimedStartDialog(const Vostrel& app) {
-    // A click in a field, as a user would: under Wine with no window manager,
-    // the keyboard focus is not reliably back in the window after a box, and
-    // SetForegroundWindow alone may leave it elsewhere.
-    if (!clickWindow(app.control(编辑框1))) return nullptr;
-    if (!waitUntil([&] { return GetForegroundWindow() == app.window() && app.focusedControl() == 编辑框1; },
-                   kPromptly)) {
+HWND openTimedStartDialog(const Vostrel& app) { return openDialogWithKey(app, 'T', L"定时点击", 时间框); }
+
+HWND startTimedRun(const Vostrel& app, const SetTime& at) {
+    const HWND dialog = openTimedStartDialog(app);
+    if (dialog == nullptr) return nullptr;
+    setWindowText(dialogControl(dialog, 时间框), at.text);
+    pressKey(VK_RETURN);
+    if (!waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).starts_with("将于 "); }, kPromptly)) {
         return nullptr;
     }
-    pressKey('T', {VK_CONTROL});
-    const HWND dialog = waitForWindow(app.process().id(), L"#32770", L"定时点击", kPromptly);
-    if (dialog == nullptr) return nullptr;
-    const HWND field = GetDlgItem(dialog, 时间框);
-    if (!waitUntil([&] { return focusedWindow(threadOf(dialog)) == field; }, kPromptly)) return nullptr;
     return dialog;
 }
 
-HWND dialogControl(HWND dialog, int id) { return GetDlgItem(dialog, id); }
-
-void expectDialogLayoutAt(HWND dialog, int dpi) {
-    const auto at = [&](int length) { return length * dpi / 96; };
-    for (const ExpectedDialogControl& expected : kExpectedDialogControls) {
-        SCOPED_TRACE(expected.name);
-        const HWND control = dialogControl(dialog, expected.id);
-        ASSERT_NE(control, nullptr);
-        EXPECT_STRCASEEQ(className(control).c_str(), expected.className);
-        const RECT rect = rectInParent(control);
-        EXPECT_EQ(rect.left, at(expected.x));
-        EXPECT_EQ(rect.top, at(expected.y));
-        EXPECT_EQ(rect.right - rect.left, at(expected.width));
-        EXPECT_EQ(rect.bottom - rect.top, at(expected.height));
+void timedStartsInARowLeaveThePointerHome(const Vostrel& app, const ClickRecorder& target,
+                                          const std::vector<std::string>& expected, int count) {
+    int strays = 0;  // runs after which the pointer was seen elsewhere for a moment
+    for (int run = 1; run <= count; ++run) {
+        SCOPED_TRACE("timed start " + std::to_string(run));
+        const size_t before = target.events().size();
+        const HWND dialog = startTimedRun(app, setTimeAhead(std::chrono::seconds(1)));
+        ASSERT_NE(dialog, nullptr);
+        const POINT home = cursorPosition();
+        const auto box = app.waitForMessageBox(std::chrono::seconds(1) + kPromptly);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_TRUE(box->text.starts_with("抢班完成")) << box->text;
+        const PointerWatch first = watchPointer(home, std::chrono::seconds(1));
+        const PointerWatch then = watchPointer(home, std::chrono::milliseconds(300));
+        if (first.stray) ++strays;
+        EXPECT_TRUE(samePoint(first.last, home) && !then.stray)
+            << "the pointer was at (" << then.last.x << ", " << then.last.y << "), not back at (" << home.x << ", "
+            << home.y << ")";
+        const auto events = target.waitForEvents(before + expected.size(), kPromptly);
+        EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(before), events.end()),
+                  expected);
+        dismissMessageBox(box->window);
+        ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
     }
-    RECT client{};
-    GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, at(kDialogClientWidth));
-    EXPECT_EQ(client.bottom, at(kDialogClientHeight));
-}
-
-void expectDialogTextsInsideTheirBoxes(HWND dialog) {
-    for (const int id : {时间标签, 现在行, 说明行}) {
-        const HWND label = dialogControl(dialog, id);
-        SCOPED_TRACE(windowText(label));
-        const RECT box = windowRect(label);
-        // The clock's line is redrawn ten times a second, so it never settles,
-        // and a look may fall between its erase and its new text: take the
-        // first look that finds the text.
-        const std::optional<RECT> text =
-            id == 现在行 ? waitForValue([&] { return darkPixelBounds(box); },
-                                        [](const std::optional<RECT>& bounds) { return bounds.has_value(); }, kPromptly)
-                         : settledDarkPixelBounds(box);
-        ASSERT_TRUE(text.has_value()) << "no text drawn";
-        EXPECT_GE(text->left, box.left);
-        EXPECT_LT(text->right, box.right);
-        EXPECT_GE(text->top, box.top);
-        EXPECT_LT(text->bottom, box.bottom);
-    }
+    std::printf("pointer seen off home after %d of %d timed starts, and put back\n", strays, count);
 }
 
 void startWaitingWithMinimizedTarget(HWND dialog, HWND target) {

@@ -7,23 +7,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "steps/dialogs.h"
+#include "support/click_recorder.h"
 #include "support/poll.h"
 #include "support/vostrel.h"
 
 namespace e2e {
 
-// What the dialog must look like at 100 %: written out here, not taken from
-// the program.
-struct ExpectedDialogControl {
-    const char* name;
-    int id;
-    const char* className;
-    int x, y, width, height;  // relative to the client area
-};
-inline constexpr int kDialogClientWidth = 340;
-inline constexpr int kDialogClientHeight = 174;
-extern const ExpectedDialogControl kExpectedDialogControls[6];
+// What the dialog 定时点击 must look like at 100 %.
+extern const ExpectedDialog kTimedStartDialog;
 
 constexpr int64_t kUnitsPerMs = 10'000;  // system time: 100 ns units
 
@@ -45,14 +39,15 @@ int64_t systemTimeOfCounter(long long stamp);
 // Brings the main window forward and presses Ctrl+T; returns the dialog once
 // it has the focus in its field, or nullptr.
 HWND openTimedStartDialog(const Vostrel& app);
-HWND dialogControl(HWND dialog, int id);
-
-// The dialog's controls at `dpi`: each length of the 100 % table scaled by
-// dpi / 96 (exact at 96 and 144), and the client area around them.
-void expectDialogLayoutAt(HWND dialog, int dpi);
-// Each label's drawn text lies inside its box: text wider or taller than the
-// box would be cut off at its edge.
-void expectDialogTextsInsideTheirBoxes(HWND dialog);
+// Opens the dialog, types the time and presses Enter; returns the dialog
+// once it waits, or nullptr.
+HWND startTimedRun(const Vostrel& app, const SetTime& at);
+// `count` timed starts in a row of the grid captured, whose clicks the
+// target logs as `expected`, each set a second ahead: every run exact, and
+// the pointer back where it was when the wait began, within a second of the
+// box and still there 300 ms later.
+void timedStartsInARowLeaveThePointerHome(const Vostrel& app, const ClickRecorder& target,
+                                          const std::vector<std::string>& expected, int count);
 // The dialog waiting for a time a minute ahead, with the target minimized:
 // the countdown and the warning on the explaining line's two lines.
 void startWaitingWithMinimizedTarget(HWND dialog, HWND target);

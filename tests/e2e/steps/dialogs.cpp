@@ -1,0 +1,74 @@
+#include "steps/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "support/controls.h"
+#include "support/desktop.h"
+#include "support/input.h"
+#include "support/poll.h"
+#include "support/screen.h"
+
+namespace e2e {
+
+HWND openDialogWithKey(const Vostrel& app, char key, const wchar_t* title, int focused) {
+    // A click in a field, as a user would: under Wine with no window manager,
+    // the keyboard focus is not reliably back in the window after a box, and
+    // SetForegroundWindow alone may leave it elsewhere.
+    if (!clickWindow(app.control(编辑框1))) return nullptr;
+    if (!waitUntil([&] { return GetForegroundWindow() == app.window() && app.focusedControl() == 编辑框1; },
+                   kPromptly)) {
+        return nullptr;
+    }
+    pressKey(key, {VK_CONTROL});
+    const HWND dialog = waitForWindow(app.process().id(), L"#32770", title, kPromptly);
+    if (dialog == nullptr) return nullptr;
+    const HWND control = GetDlgItem(dialog, focused);
+    if (!waitUntil([&] { return focusedWindow(threadOf(dialog)) == control; }, kPromptly)) return nullptr;
+    return dialog;
+}
+
+HWND dialogControl(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+void expectDialogLayoutAt(HWND dialog, const ExpectedDialog& expected, int dpi) {
+    const auto at = [&](int length) { return length * dpi / 96; };
+    for (const ExpectedDialogControl& control : expected.controls) {
+        SCOPED_TRACE(control.name);
+        const HWND window = dialogControl(dialog, control.id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_STRCASEEQ(className(window).c_str(), control.className);
+        const RECT rect = rectInParent(window);
+        EXPECT_EQ(rect.left, at(control.x));
+        EXPECT_EQ(rect.top, at(control.y));
+        EXPECT_EQ(rect.right - rect.left, at(control.width));
+        EXPECT_EQ(rect.bottom - rect.top, at(control.height));
+    }
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, at(expected.clientWidth));
+    EXPECT_EQ(client.bottom, at(expected.clientHeight));
+}
+
+void expectDialogTextsInsideTheirBoxes(HWND dialog, const ExpectedDialog& expected) {
+    for (const int id : expected.labels) {
+        const HWND label = dialogControl(dialog, id);
+        SCOPED_TRACE(windowText(label));
+        const RECT box = windowRect(label);
+        // A line redrawn ten times a second never settles, and a look may
+        // fall between its erase and its new text: take the first look that
+        // finds the text.
+        const std::optional<RECT> text =
+            id == expected.tickingLabel
+                ? waitForValue([&] { return darkPixelBounds(box); },
+                               [](const std::optional<RECT>& bounds) { return bounds.has_value(); }, kPromptly)
+                : settledDarkPixelBounds(box);
+        ASSERT_TRUE(text.has_value()) << "no text drawn";
+        EXPECT_GE(text->left, box.left);
+        EXPECT_LT(text->right, box.right);
+        EXPECT_GE(text->top, box.top);
+        EXPECT_LT(text->bottom, box.bottom);
+    }
+}
+
+}  // namespace e2e

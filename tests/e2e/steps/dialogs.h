@@ -1,0 +1,41 @@
+#pragma once
+// The steps the tests of Vostrel's dialogs share: a dialog opened with its
+// key, and its layout and texts checked against a table written out here,
+// not taken from the program.
+
+#include <windows.h>
+
+#include <span>
+#include <vector>
+
+#include "support/vostrel.h"
+
+namespace e2e {
+
+struct ExpectedDialogControl {
+    const char* name;
+    int id;
+    const char* className;
+    int x, y, width, height;  // at 100 %, relative to the client area
+};
+
+struct ExpectedDialog {
+    std::span<const ExpectedDialogControl> controls;
+    int clientWidth, clientHeight;  // at 100 %
+    std::vector<int> labels;        // the labels whose text is drawn
+    int tickingLabel;               // redrawn ten times a second, or 0
+};
+
+// Brings the main window forward and presses Ctrl+`key`; returns the dialog
+// titled `title` once the control `focused` in it has the focus, or nullptr.
+HWND openDialogWithKey(const Vostrel& app, char key, const wchar_t* title, int focused);
+HWND dialogControl(HWND dialog, int id);
+
+// The dialog's controls at `dpi`: each length of the 100 % table scaled by
+// dpi / 96 (exact at 96 and 144), and the client area around them.
+void expectDialogLayoutAt(HWND dialog, const ExpectedDialog& expected, int dpi);
+// Each label's drawn text lies inside its box: text wider or taller than the
+// box would be cut off at its edge.
+void expectDialogTextsInsideTheirBoxes(HWND dialog, const ExpectedDialog& expected);
+
+}  // namespace e2e
