@@ -13,7 +13,8 @@
 #   make timed-start-picture  docs/timed-start.png: the dialog 定时点击 waiting, the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
-#                      TIMED_RUNS=n timed starts)
+#                      TIMED_RUNS=n timed starts, TRIGGER_RUNS=n screen-triggered
+#                      starts and as many watches that must not fire)
 #   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
 
@@ -23,6 +24,7 @@ JOBS ?= 2
 RUNS ?= 30
 LONG_RUNS ?= 5
 TIMED_RUNS ?= 20
+TRIGGER_RUNS ?= 20
 FUZZ_SECONDS ?= 60
 RUN_PREFIX := $(CURDIR)/build/wine/run
 WINE_ENV := WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -98,7 +100,8 @@ timed-start-picture: build
 
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \
-	  --runs $(RUNS) --long-runs $(LONG_RUNS) --timed-starts $(TIMED_RUNS) --xdotool "$$(command -v xdotool)"
+	  --runs $(RUNS) --long-runs $(LONG_RUNS) --timed-starts $(TIMED_RUNS) --screen-triggers $(TRIGGER_RUNS) \
+	  --xdotool "$$(command -v xdotool)"
 
 format: setup
 	@scripts/format.sh .

@@ -2,10 +2,13 @@
 // bare loops of the same platform calls, reference compositions and xdotool,
 // and counts where every click landed.
 //
-// Usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]
+// Usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--screen-triggers N]
+//                    [--xdotool UNIX-PATH]
 //   --runs          runs per row of the default 7 x 5 grid (default 30)
 //   --long-runs     runs per row of the 100 x 100 grid (default 5)
 //   --timed-starts  timed starts, each about two seconds ahead (default 20)
+//   --screen-triggers  screen-triggered starts, and as many watches that
+//                   must not fire (default 20; screen_trigger_bench.h)
 //   --xdotool       xdotool, as found on the Unix PATH; without it, no xdotool row
 //
 // Every row is timed twice, from the run's first call: to its last injection,
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "app/timed_start_model.h"
+#include "bench_measures.h"
 #include "core/precise_wait.h"
 #include "platform/platform.h"
 #include "pointer/absolute_position.h"
@@ -39,6 +43,7 @@
 #include "pointer/warm_up.h"
 #include "portable/grid_run.h"
 #include "recorder/log.h"
+#include "screen_trigger_bench.h"
 #include "support/click_recorder.h"
 #include "support/desktop.h"
 #include "support/input.h"
@@ -69,20 +74,6 @@ using e2e::mouseInput;
 using e2e::onScreen;
 
 // --- The compositions ---------------------------------------------------------
-
-// Esc as this thread's hotkey for the length of a run, as the program holds it
-// on its window.
-struct EscapeHotkey {
-    EscapeHotkey() : registered(platform::registerEscapeHotkey(nullptr)) {}
-    ~EscapeHotkey() {
-        if (!registered) return;
-        platform::unregisterEscapeHotkey(nullptr);
-        platform::discardHotkeyMessages();
-    }
-    EscapeHotkey(const EscapeHotkey&) = delete;
-    EscapeHotkey& operator=(const EscapeHotkey&) = delete;
-    const bool registered;
-};
 
 void programPath(HWND target, const std::vector<POINT>& points) {
     const EscapeHotkey escape;
@@ -177,28 +168,6 @@ void xdotoolRun(std::optional<e2e::Process>& process, const std::wstring& xdotoo
 
 // --- Measuring ---------------------------------------------------------------
 
-double counterToMicroseconds(long long ticks) {
-    static const double perMicrosecond = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1e6;
-    }();
-    return static_cast<double>(ticks) / perMicrosecond;
-}
-
-long long counterNow() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Row {
     std::string name;
     const Grid* grid;
@@ -212,18 +181,6 @@ struct Row {
     int backAtOnce = 0;   // runs right after which the system reported the pointer home
     int pointerBack = 0;  // runs after which the pointer was back home within half a second
 };
-
-using Event = recorder::Event;
-
-// How many of one run's clicks appear exactly, in order, as a press then a release.
-size_t exactClicks(const std::vector<Event>& events, const std::vector<POINT>& points) {
-    const std::vector<std::string> expected = e2e::clickEvents(points);
-    size_t exact = 0;
-    for (size_t i = 0; i < points.size() && 2 * i + 1 < events.size(); ++i) {
-        if (events[2 * i].text() == expected[2 * i] && events[2 * i + 1].text() == expected[2 * i + 1]) ++exact;
-    }
-    return exact;
-}
 
 bool pointerAtHome(milliseconds limit) { return e2e::samePoint(e2e::waitForPointerAt(kHome, limit), kHome); }
 
@@ -295,13 +252,6 @@ void startAtItsTime(TimedRun& start) {
     start.pairCounter = counterNow();
 }
 
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 void timedStarts(int count, const ClickRecorder& recorder) {
     const std::vector<POINT> points = runPoints(kDefaultGrid);
     std::vector<double> toWaitEnd, toInjection, toDelivery;
@@ -353,6 +303,7 @@ struct Options {
     int runs = 30;
     int longRuns = 5;
     int timedStarts = 20;
+    int screenTriggers = 20;
     std::wstring xdotool;  // Windows path; empty: no xdotool row
 };
 
@@ -366,6 +317,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.longRuns = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--timed-starts") {
             options.timedStarts = std::max(0, std::atoi(value.c_str()));
+        } else if (name == "--screen-triggers") {
+            options.screenTriggers = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--xdotool") {
             if (!value.empty()) options.xdotool = e2e::windowsPath(value);
         } else {
@@ -473,8 +426,8 @@ void clickRuns(const Options& options, bool haveXdotool) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--xdotool UNIX-PATH]\n");
+        std::fprintf(stderr, "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--screen-triggers N] "
+                             "[--xdotool UNIX-PATH]\n");
         return 2;
     }
     const bool haveXdotool =
@@ -489,5 +442,6 @@ int main(int argc, char** argv) {
         const ClickRecorder recorder(kRecorderPlacement, {.timestamps = true});
         timedStarts(options->timedStarts, recorder);
     }
+    if (options->screenTriggers > 0) screenTriggerBench(options->screenTriggers);
     return 0;
 }

@@ -54,8 +54,14 @@ platform::WatchStep ScreenWatch::look() {
     const RECT square = watchedSquare(*point, dpi_);
     const std::span<const uint32_t> pixels = reader_->read({square.left, square.top});
     const int64_t time = clock_.now();
-    const bool counts = !moved && !pixels.empty() && conditionsClear(time, *point, rule_.showsChange(pixels));
-    switch (rule_.read(time, pixels, counts)) {
+    // A read that shows the change asks the conditions anew, so that a hover
+    // or a covering window that has just come is never taken for it; the read
+    // that confirms it, a fraction of a millisecond later, goes by that answer.
+    const bool askAnew = !confirming_ && rule_.showsChange(pixels);
+    const bool counts = !moved && !pixels.empty() && conditionsClear(time, *point, askAnew);
+    const TriggerRule::Verdict verdict = rule_.read(time, pixels, counts);
+    confirming_ = verdict == TriggerRule::Verdict::changing;
+    switch (verdict) {
         case TriggerRule::Verdict::fired:
             changeSeenAt_ = time;
             return {true, 0};
@@ -68,8 +74,8 @@ platform::WatchStep ScreenWatch::look() {
     return {false, kLookInterval};
 }
 
-bool ScreenWatch::conditionsClear(int64_t time, POINT firstPoint, bool showsChange) {
-    if (showsChange || !conditionsAskedAt_ || time - *conditionsAskedAt_ >= kConditionsInterval) {
+bool ScreenWatch::conditionsClear(int64_t time, POINT firstPoint, bool askAnew) {
+    if (askAnew || !conditionsAskedAt_ || time - *conditionsAskedAt_ >= kConditionsInterval) {
         // A pointer that cannot be read is taken to be where it was last seen.
         const std::optional<bool> inCell = pointerInCell(slot_, firstPoint);
         const bool pointerClear = inCell ? !*inCell : clear_;

@@ -55,7 +55,7 @@ public:
 private:
     // Whether this read says anything about the slot: false while the pointer
     // is in the cell or a window lies over the point, as last asked.
-    bool conditionsClear(int64_t time, POINT firstPoint, bool showsChange);
+    bool conditionsClear(int64_t time, POINT firstPoint, bool askAnew);
 
     WatchedSlot slot_;
     const PreciseClock& clock_;
@@ -64,6 +64,7 @@ private:
     std::optional<POINT> lastOrigin_;
     int32_t dpi_ = 96;
     bool clear_ = false;
+    bool confirming_ = false;  // the last read showed the change: this one may confirm it
     std::optional<int64_t> conditionsAskedAt_;
     int64_t changeSeenAt_ = 0;
     int64_t looks_ = 0;
