@@ -8,13 +8,10 @@
 #include "app/dialog_placement.h"
 #include "app/screen_trigger_layout.h"
 #include "app/win32/table_dialog.h"
-#include "app/window_services.h"
 #include "platform/win32/scoped_win.h"
 
 namespace {
 
-constexpr UINT_PTR kTickTimer = 1;
-constexpr UINT kTickMs = 100;  // the colour and the time watched, ten times a second
 // Posted to run once a menu's or a drag's loop has returned.
 constexpr UINT kRunMessage = WM_APP + 1;
 
@@ -39,15 +36,13 @@ public:
         runNow();
     }
 
-    void close() override {
-        KillTimer(hwnd(), kTickTimer);
-        EndDialog(hwnd(), IDOK);
-    }
+    void close() override { end(IDOK); }
 
 private:
-    INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void onInit();
-    void onCommand(int32_t control);
+    void onInit() override;
+    void onCommand(int32_t control, WORD notification) override;
+    void onTick() override { showLines(); }  // the colour and the time watched
+    INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam) override;
     void onMenuOrDragEnded();
     void runNow();
     void showLines();
@@ -60,17 +55,8 @@ private:
     bool waitingToRun_ = false;  // the change came while it did
 };
 
-INT_PTR ScreenTriggerDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR ScreenTriggerDialog::onOther(UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            onInit();
-            return FALSE;  // the focus is set: on 开始
-        case WM_COMMAND:
-            onCommand(LOWORD(wParam));
-            return TRUE;
-        case WM_TIMER:
-            if (wParam == kTickTimer) showLines();
-            return TRUE;
         case WM_DRAWITEM:
             drawSwatch(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
@@ -85,19 +71,12 @@ INT_PTR ScreenTriggerDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) 
         case kRunMessage:
             if (waitingToRun_ && !menuOrDrag_) runNow();
             return TRUE;
-        case WM_DPICHANGED:
-            onDpiChanged(wParam, lParam);
-            return TRUE;
-        case WM_DESTROY:
-            KillTimer(hwnd(), kTickTimer);
-            return FALSE;
         default:
             return FALSE;
     }
 }
 
 void ScreenTriggerDialog::onInit() {
-    buildControls();
     // Off the run's points, where it can be: nearest to where it is, on its monitor.
     const std::vector<POINT> points = events_.runPoints != nullptr ? events_.runPoints() : std::vector<POINT>{};
     RECT outer{};
@@ -112,10 +91,9 @@ void ScreenTriggerDialog::onInit() {
     setText(id(ScreenTriggerControl::目标行), model_.watchLine());
     showLines();
     SetFocus(control(id(ScreenTriggerControl::开始)));
-    SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
 }
 
-void ScreenTriggerDialog::onCommand(int32_t control) {
+void ScreenTriggerDialog::onCommand(int32_t control, WORD) {
     switch (control) {
         case IDOK:
             if (model_.watching() || !model_.start()) {
@@ -129,10 +107,7 @@ void ScreenTriggerDialog::onCommand(int32_t control) {
             return;
         case IDCANCEL:  // 取消, Esc, or the close button
             model_.cancel();
-            KillTimer(hwnd(), kTickTimer);
-            EndDialog(hwnd(), IDCANCEL);
-            // Esc held on must not reach the main window, whose Esc closes it.
-            swallowEscapePress();
+            endCancelled();
             return;
         default:
             return;
@@ -147,7 +122,7 @@ void ScreenTriggerDialog::onMenuOrDragEnded() {
 
 void ScreenTriggerDialog::runNow() {
     waitingToRun_ = false;
-    KillTimer(hwnd(), kTickTimer);
+    stopTicks();
     // A click on a point under the dialog would land on the dialog: it goes
     // first. (It was placed off them; the user may have dragged it back.)
     RECT outer{};

@@ -6,11 +6,14 @@
 #include "app/scaled_layout.h"
 #include "app/win32/controls_win32.h"
 #include "app/window_dpi.h"
+#include "app/window_services.h"
 #include "platform/win32/text_win32.h"
 
 namespace {
 
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 100;  // a clock's tenths of a second, a colour ten times a second
 
 // An in-memory dialog template with a title and no controls: they are made
 // from the layout table, at the DPI's size, once the dialog exists.
@@ -27,6 +30,46 @@ INT_PTR TableDialog::runModal() {
     const std::vector<WORD> words = dialogTemplate(layout_.title);
     return DialogBase::runModal(reinterpret_cast<const DLGTEMPLATE*>(words.data()), mainWindowHandle());
 }
+
+INT_PTR TableDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            buildControls();
+            onInit();
+            SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
+            return FALSE;  // onInit has set the focus
+        case WM_COMMAND:
+            onCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != kTickTimer) break;
+            onTick();
+            return TRUE;
+        case WM_DPICHANGED:
+            onDpiChanged(wParam, lParam);
+            return TRUE;
+        case WM_DESTROY:
+            stopTicks();
+            break;
+        default:
+            break;
+    }
+    return onOther(message, wParam, lParam);
+}
+
+INT_PTR TableDialog::onOther(UINT, WPARAM, LPARAM) { return FALSE; }
+
+void TableDialog::end(INT_PTR result) {
+    stopTicks();
+    EndDialog(hwnd(), result);
+}
+
+void TableDialog::endCancelled() {
+    end(IDCANCEL);
+    swallowEscapePress();
+}
+
+void TableDialog::stopTicks() { KillTimer(hwnd(), kTickTimer); }
 
 void TableDialog::buildControls() {
     const HWND owner = GetWindow(hwnd(), GW_OWNER);

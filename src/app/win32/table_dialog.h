@@ -2,7 +2,8 @@
 // A dialog built from its layout table, modal to the main window: its
 // controls made at the size for the DPI of the monitor it is on, laid out
 // again when it moves to one of another scale, centred on the main window.
-// The dialogs of this program are such dialogs; each adds its own handlers.
+// The dialogs of this program are such dialogs; each adds its own handlers
+// for what it shows at its start and ten times a second, and for its buttons.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +21,21 @@ protected:
     // with what EndDialog was given.
     INT_PTR runModal();
 
-    // At WM_INITDIALOG: makes the controls, lays them out for the owner's
-    // DPI and centres the dialog on its owner.
-    void buildControls();
-    // At WM_DPICHANGED: the dialog goes where Windows suggests, and its
-    // controls and font follow the new DPI.
-    void onDpiChanged(WPARAM wParam, LPARAM lParam);
+    // Its controls are made, laid out for the owner's DPI, and the dialog
+    // centred on its owner: what it shows first, and where the focus goes.
+    virtual void onInit() = 0;
+    virtual void onCommand(int32_t control, WORD notification) = 0;
+    // Ten times a second, from its start until it ends.
+    virtual void onTick() = 0;
+    // Any other message; FALSE to leave it to the system.
+    virtual INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Ends the dialog with `result`: its ticks stop at once.
+    void end(INT_PTR result);
+    // Ends it for 取消, Esc or the close button: a held Esc must not go on to
+    // the main window, whose Esc closes it.
+    void endCancelled();
+    void stopTicks();
 
     HWND control(int32_t id) const { return GetDlgItem(hwnd(), id); }
     std::string text(int32_t id) const;  // UTF-8
@@ -34,6 +44,11 @@ protected:
     int32_t dpi() const { return dpi_; }
 
 private:
+    INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) final;
+    void buildControls();
+    // At WM_DPICHANGED: the dialog goes where Windows suggests, and its
+    // controls and font follow the new DPI.
+    void onDpiChanged(WPARAM wParam, LPARAM lParam);
     void layOut();
 
     const DialogLayout& layout_;

@@ -5,12 +5,8 @@
 
 #include "app/timed_start_layout.h"
 #include "app/win32/table_dialog.h"
-#include "app/window_services.h"
 
 namespace {
-
-constexpr UINT_PTR kTickTimer = 1;
-constexpr UINT kTickMs = 100;  // the clock's line shows tenths of a second
 
 class TimedStartDialog final : public TableDialog, public TimedStartView {
 public:
@@ -24,51 +20,26 @@ public:
     // menu or a drag of the dialog holds the mouse: both are ended, so that
     // their loops return, and then the dialog's, before the run.
     void close() override {
-        KillTimer(hwnd(), kTickTimer);
         EndMenu();
         ReleaseCapture();
-        EndDialog(hwnd(), IDOK);
+        end(IDOK);
     }
 
 private:
-    INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void onInit();
-    void onCommand(int32_t control, WORD notification);
+    void onInit() override;
+    void onCommand(int32_t control, WORD notification) override;
+    void onTick() override { showLines(); }  // the clock's line shows tenths of a second
     void showLines();
 
     TimedStartModel start_;
 };
 
-INT_PTR TimedStartDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            onInit();
-            return FALSE;  // the focus is set: on the field
-        case WM_COMMAND:
-            onCommand(LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
-        case WM_TIMER:
-            if (wParam == kTickTimer) showLines();
-            return TRUE;
-        case WM_DPICHANGED:
-            onDpiChanged(wParam, lParam);
-            return TRUE;
-        case WM_DESTROY:
-            KillTimer(hwnd(), kTickTimer);
-            return FALSE;
-        default:
-            return FALSE;
-    }
-}
-
 void TimedStartDialog::onInit() {
-    buildControls();
     const HWND field = control(id(TimedStartControl::时间框));
     setText(id(TimedStartControl::时间框), start_.initialFieldText());
     SendMessageW(field, EM_SETSEL, 0, -1);
     SetFocus(field);
     showLines();
-    SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
 }
 
 void TimedStartDialog::onCommand(int32_t control, WORD notification) {
@@ -86,10 +57,7 @@ void TimedStartDialog::onCommand(int32_t control, WORD notification) {
             return;
         case IDCANCEL:  // 取消, Esc, or the close button
             start_.cancel();
-            KillTimer(hwnd(), kTickTimer);
-            EndDialog(hwnd(), IDCANCEL);
-            // Esc held on must not reach the main window, whose Esc closes it.
-            swallowEscapePress();
+            endCancelled();
             return;
         default:
             if (control == id(TimedStartControl::时间框) && notification == EN_CHANGE) showLines();

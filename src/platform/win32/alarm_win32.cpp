@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/win32/hand_over.h"
 #include "platform/win32/scoped_win.h"
+#include "platform/win32/worker_thread.h"
 
 namespace platform {
 
@@ -32,8 +33,7 @@ public:
 private:
     HandOver handOver_;
     ScopedHandle timer_;
-    ScopedHandle stop_;  // set to end the worker early
-    ScopedHandle thread_;
+    WorkerThread worker_;
     AlarmWork work_{};
 };
 
@@ -42,16 +42,14 @@ Alarm alarm;
 bool Alarm::set(int64_t due, void (*handler)(void*), void* context) {
     cancel();
     timer_.reset(CreateWaitableTimerW(nullptr, TRUE, nullptr));
-    stop_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     // Absolute: a clock set right during a long wait moves the alarm with it.
     LARGE_INTEGER dueTime{};
     dueTime.QuadPart = due;
-    work_ = {handOver_.arm(handler, context), timer_.get(), stop_.get()};
-    if (timer_ && stop_ && work_.ticket.window != nullptr &&
-        SetWaitableTimer(timer_.get(), &dueTime, 0, nullptr, nullptr, FALSE)) {
-        thread_.reset(CreateThread(nullptr, 0, alarmWorker, &work_, 0, nullptr));
+    work_ = {handOver_.arm(handler, context), timer_.get(), worker_.newStopEvent()};
+    if (timer_ && work_.stop != nullptr && work_.ticket.window != nullptr &&
+        SetWaitableTimer(timer_.get(), &dueTime, 0, nullptr, nullptr, FALSE) && worker_.start(alarmWorker, &work_)) {
+        return true;
     }
-    if (thread_) return true;
     // Without a worker the wait would have to be this thread's, which would
     // handle no message meanwhile: no alarm, and the caller says so.
     cancel();
@@ -60,12 +58,7 @@ bool Alarm::set(int64_t due, void (*handler)(void*), void* context) {
 
 void Alarm::cancel() {
     handOver_.disarm();
-    if (thread_) {
-        SetEvent(stop_.get());
-        WaitForSingleObject(thread_.get(), INFINITE);
-    }
-    thread_.reset();
-    stop_.reset();
+    worker_.stop();
     timer_.reset();
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/hand_over.h"
-#include "platform/win32/scoped_win.h"
+#include "platform/win32/worker_thread.h"
 
 namespace platform {
 
@@ -55,8 +55,7 @@ public:
 
 private:
     HandOver handOver_;
-    ScopedHandle stop_;
-    ScopedHandle thread_;
+    WorkerThread worker_;
     WatchWork work_{};
 };
 
@@ -64,24 +63,15 @@ Watch watch;
 
 bool Watch::start(WatchStep (*look)(void*), void (*handler)(void*), void* context) {
     stop();
-    stop_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    work_ = {handOver_.arm(handler, context), stop_.get(), look, context};
-    if (stop_ && work_.ticket.window != nullptr) {
-        thread_.reset(CreateThread(nullptr, 0, watchWorker, &work_, 0, nullptr));
-    }
-    if (thread_) return true;
+    work_ = {handOver_.arm(handler, context), worker_.newStopEvent(), look, context};
+    if (work_.stop != nullptr && work_.ticket.window != nullptr && worker_.start(watchWorker, &work_)) return true;
     stop();
     return false;
 }
 
 void Watch::stop() {
     handOver_.disarm();
-    if (thread_) {
-        SetEvent(stop_.get());
-        WaitForSingleObject(thread_.get(), INFINITE);
-    }
-    thread_.reset();
-    stop_.reset();
+    worker_.stop();
 }
 
 }  // namespace
