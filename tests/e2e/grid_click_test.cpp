@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "steps/grid_runs.h"
+#include "steps/test_desktop.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
 #include "support/desktop.h"
@@ -22,11 +23,8 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-// Wide enough for the default 7 x 5 grid, and above the centred Vostrel
-// window and its message boxes, so no click can land on those.
-constexpr ClickRecorder::Placement kTarget{40, 40, 1000, 220};
-// Bare desktop: where the pointer rests before a test starts.
-constexpr POINT kRestingPoint{1100, 950};
+const ClickRecorder::Placement kTarget = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class GridClick : public GridRuns {
 protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "steps/grid_runs.h"
+#include "steps/test_desktop.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/input.h"
@@ -21,8 +22,8 @@ using namespace e2e;
 // Above the centred Vostrel window and its boxes, reaching past the right
 // edge of the 1280-pixel-wide screen.
 constexpr ClickRecorder::Placement kPastTheEdge{700, 40, 1000, 220};
-constexpr ClickRecorder::Placement kOnScreen{40, 40, 1000, 220};
-constexpr POINT kRestingPoint{1100, 950};
+const ClickRecorder::Placement kOnScreen = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 constexpr int kScreenWidth = 1280;
 
 class HonestRun : public GridRuns {

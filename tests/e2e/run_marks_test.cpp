@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "steps/run_marks.h"
+#include "steps/test_desktop.h"
 #include "support/controls.h"
 #include "support/input.h"
 
@@ -18,14 +19,13 @@ using namespace e2e;
 using namespace std::chrono_literals;
 
 // A ring reaches 3 px from its point at 96 DPI (7 px across).
-constexpr int kReach = 3;
+const int kReach = kDesktop.ringReach;
 
-// The 7 x 5 grid's target: above the centred Vostrel window and its boxes.
-constexpr ClickRecorder::Placement kWideTarget{40, 40, 1000, 220};
+const ClickRecorder::Placement kWideTarget = kDesktop.target;
 // The 100 x 100 grid's: 8 px apart, it needs most of the screen; Vostrel's
 // window goes to the right of it.
 constexpr ClickRecorder::Placement kLargeTarget{0, 0, 830, 830};
-constexpr POINT kRestingPoint{1100, 950};
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 std::optional<RECT> overlap(const RECT& a, const RECT& b) {
     RECT both{};
@@ -39,22 +39,7 @@ protected:
 };
 
 TEST_F(DefaultGridMarks, ShowWithTheBoxTakeNothingAndGoBeforeTheWindowIsEnabled) {
-    const Grid grid{{10, 20}, "150", "33", "7", "5"};
-    const auto box = openCaptureBox(grid);
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "已经取到坐标") << "every point is on the screen";
-    const ExpectedMarks marks = marksOf(*target, grid, kReach);
-    const RECT white = target->clientArea();
-
-    const milliseconds appeared = waitForMarks(marks, white, std::nullopt, 100ms);
-    expectMarksTakeNothing(marks, *box);
-    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
-    std::printf("7 x 5 marks: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n",
-                static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
-    EXPECT_LE(gone, 100ms);
-
-    const auto expected = expectedEvents(grid.first, 150, 33, 7, 5);
-    EXPECT_EQ(run(expected.size()), expected);
+    expectDefaultGridMarkedWithTheBox(kDesktop.ringReach, "at 96 DPI");
 }
 
 // 10,001 marks: far more than one window's shape may hold under Wine.

@@ -14,6 +14,7 @@
 
 #include "steps/grid_runs.h"
 #include "steps/screen_triggers.h"
+#include "steps/test_desktop.h"
 #include "steps/timed_starts.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
@@ -26,11 +27,10 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-// Above the centred Vostrel window and its dialog; the slot, 41 px across,
-// around the first grid point (30, 40).
-constexpr ClickRecorder::Placement kTarget{40, 40, 1000, 220};
+const ClickRecorder::Placement kTarget = kDesktop.target;
+// The slot, 41 px across, around the first grid point (30, 40).
 constexpr RECT kSlot{10, 20, 51, 61};
-constexpr POINT kRestingPoint{1100, 950};
+const POINT kRestingPoint = kDesktop.restingPoint;
 const Grid kGrid{{30, 40}, "100", "33", "2", "3"};
 // Loose: a hang, not a figure (make bench measures it); on this machine the
 // first click comes a millisecond or two after the paint.

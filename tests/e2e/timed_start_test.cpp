@@ -12,6 +12,7 @@
 
 #include "steps/grid_runs.h"
 #include "steps/run_marks.h"
+#include "steps/test_desktop.h"
 #include "steps/timed_starts.h"
 #include "support/click_recorder.h"
 #include "support/controls.h"
@@ -25,9 +26,8 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-// Above the centred Vostrel window and its dialog.
-constexpr ClickRecorder::Placement kTarget{40, 40, 1000, 220};
-constexpr POINT kRestingPoint{1100, 950};
+const ClickRecorder::Placement kTarget = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 constexpr milliseconds kAhead = 3000ms;
 // Never early, and on time: a start held by a modal loop or waiting for the
 // next message comes hundreds of milliseconds late or never. The precision
@@ -212,7 +212,7 @@ TEST_F(TimedStart, StartsOnTimeWhileTheDialogsMenuIsOpen) {
 // While waiting, the run's marks are on the target and follow it when it
 // moves; cancelling the wait takes them away.
 TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {
-    constexpr int kReach = 3;  // a ring at 96 DPI
+    const int kReach = kDesktop.ringReach;
     const Grid grid{{30, 40}, "100", "33", "2", "3"};
     capture(grid);
     const HWND dialog = startAt(setTimeAhead(30s));

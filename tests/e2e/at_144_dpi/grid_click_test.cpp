@@ -4,17 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "steps/grid_runs.h"
+#include "steps/test_desktop.h"
 #include "support/controls.h"
 
 namespace {
 
 using namespace e2e;
 
-// Wide enough for the default 7 x 5 grid, and above the centred Vostrel
-// window, which at 150 % reaches up to y = 245.
-constexpr ClickRecorder::Placement kTarget{20, 10, 1100, 180};
-// Bare desktop, right of the Vostrel window.
-constexpr POINT kRestingPoint{1100, 950};
+const ClickRecorder::Placement kTarget = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class GridClickAt144Dpi : public GridRuns {
 protected:

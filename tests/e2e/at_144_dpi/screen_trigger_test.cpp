@@ -6,6 +6,7 @@
 
 #include "steps/grid_runs.h"
 #include "steps/screen_triggers.h"
+#include "steps/test_desktop.h"
 #include "support/controls.h"
 #include "support/desktop.h"
 #include "support/input.h"
@@ -14,10 +15,8 @@ namespace {
 
 using namespace e2e;
 
-// Above the centred Vostrel window and its dialog, which at 150 % reach up
-// to y = 245.
-constexpr ClickRecorder::Placement kTarget{20, 10, 1100, 180};
-constexpr POINT kRestingPoint{1100, 950};
+const ClickRecorder::Placement kTarget = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class ScreenTriggerAt144Dpi : public GridRuns {
 protected:

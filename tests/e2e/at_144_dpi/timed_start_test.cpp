@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "steps/grid_runs.h"
+#include "steps/test_desktop.h"
 #include "steps/timed_starts.h"
 #include "support/controls.h"
 #include "support/desktop.h"
@@ -14,10 +15,8 @@ namespace {
 
 using namespace e2e;
 
-// Above the centred Vostrel window and its dialog, which at 150 % reach up
-// to y = 245.
-constexpr ClickRecorder::Placement kTarget{20, 10, 1100, 180};
-constexpr POINT kRestingPoint{1100, 950};
+const ClickRecorder::Placement kTarget = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class TimedStartAt144Dpi : public GridRuns {
 protected:

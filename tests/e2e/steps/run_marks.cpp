@@ -275,4 +275,23 @@ milliseconds RunMarkSteps::dismissAndWaitUntilGone(const MessageBoxView& box, co
     return took;
 }
 
+void RunMarkSteps::expectDefaultGridMarkedWithTheBox(int ringReach, const char* desktop) {
+    const Grid grid{{10, 20}, "150", "33", "7", "5"};
+    const auto box = openCaptureBox(grid);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "已经取到坐标") << "every point is on the screen";
+    const ExpectedMarks marks = marksOf(*target, grid, ringReach);
+    const RECT white = target->clientArea();
+
+    const milliseconds appeared = waitForMarks(marks, white, std::nullopt, milliseconds(100));
+    expectMarksTakeNothing(marks, *box);
+    const milliseconds gone = dismissAndWaitUntilGone(*box, marks, white);
+    std::printf("7 x 5 marks %s: complete %lld ms after the box was seen, gone %lld ms after its dismissal\n", desktop,
+                static_cast<long long>(appeared.count()), static_cast<long long>(gone.count()));
+    EXPECT_LE(gone, milliseconds(100));
+
+    const auto expected = expectedEvents(grid.first, 150, 33, 7, 5);
+    EXPECT_EQ(run(expected.size()), expected);
+}
+
 }  // namespace e2e

@@ -80,6 +80,13 @@ protected:
     // colour is left in `area` after.
     milliseconds dismissAndWaitUntilGone(const MessageBoxView& box, const ExpectedMarks& marks, const RECT& area);
 
+    // The default 7 x 5 grid marked while the capture's box is open, its
+    // rings reaching `ringReach` from their points: every mark and the white
+    // between them within 100 ms of the box, the marks taking nothing, and
+    // gone within 100 ms of its dismissal; then a run clicks it exactly.
+    // `desktop` names the desktop in what it prints.
+    void expectDefaultGridMarkedWithTheBox(int ringReach, const char* desktop);
+
     // A run of many clicks started by a click on 点击, with `limit` for its
     // box and for the target to log them; returns the events it logged.
     std::vector<std::string> longRun(size_t expectedEventCount, milliseconds limit);

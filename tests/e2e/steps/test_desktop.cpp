@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace e2e {
 
@@ -27,6 +28,18 @@ MonitorLayout monitorLayout(const std::string& monitors) {
     }
     OffsetRect(&layout.virtualScreen, -primary.x, -primary.y);
     return layout;
+}
+
+const DesktopPlaces& desktopPlaces(int dpi, const std::string& monitors) {
+    // At 100 % the Vostrel window and its boxes start below y = 270; at 150 %
+    // below y = 245. The secondary monitor spans (-1280, -1024) to (0, 0).
+    static const DesktopPlaces kAt96{{40, 40, 1000, 220}, {1100, 950}, 3};
+    static const DesktopPlaces kAt144{{20, 10, 1100, 180}, {1100, 950}, 5};
+    static const DesktopPlaces kOnTwoMonitors{{-1200, -900, 480, 300}, {1100, 950}, 3};
+    if (!monitors.empty()) return kOnTwoMonitors;
+    if (dpi == 144) return kAt144;
+    if (dpi == 96) return kAt96;
+    throw std::invalid_argument("no places for a desktop at " + std::to_string(dpi) + " DPI");
 }
 
 }  // namespace e2e

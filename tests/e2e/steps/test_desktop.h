@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/click_recorder.h"
+
 namespace e2e {
 
 struct MonitorLayout {
@@ -18,5 +20,22 @@ struct MonitorLayout {
 // `NAME W/MMxH/MM+X+Y OUTPUT`, the primary's name starting with *. Throws
 // std::invalid_argument on anything else.
 MonitorLayout monitorLayout(const std::string& monitors);
+
+// Where a desktop's tests put things, one row a desktop
+// (steps/test_desktop.cpp).
+struct DesktopPlaces {
+    // The target: wide enough for the default 7 x 5 grid, above the centred
+    // Vostrel window, its boxes and its dialogs; on the secondary monitor
+    // where there are two.
+    ClickRecorder::Placement target;
+    POINT restingPoint;  // bare desktop, where the pointer rests before a test starts
+    int ringReach;       // how far a mark's ring reaches from its point, at the desktop's DPI
+};
+const DesktopPlaces& desktopPlaces(int dpi, const std::string& monitors);
+
+#ifdef E2E_DESKTOP_DPI
+// This test program's desktop.
+inline const DesktopPlaces& kDesktop = desktopPlaces(E2E_DESKTOP_DPI, E2E_DESKTOP_MONITORS);
+#endif
 
 }  // namespace e2e

@@ -19,12 +19,10 @@ using namespace e2e;
 // spanning (-1280, -1024) to (0, 0). The two touch only at that corner.
 const MonitorLayout kMonitors = monitorLayout(E2E_DESKTOP_MONITORS);
 
-// On the secondary monitor, well inside it.
-constexpr ClickRecorder::Placement kTarget{-1200, -900, 480, 300};
+const ClickRecorder::Placement kTarget = kDesktop.target;
 // On the primary monitor, left of the centred Vostrel window.
 constexpr POINT kOnThePrimary{20, 20};
-// Bare desktop of the primary monitor, right of the Vostrel window.
-constexpr POINT kRestingPoint{1100, 950};
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class GridClickOnTwoMonitors : public GridRuns {
 protected:

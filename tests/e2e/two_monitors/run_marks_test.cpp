@@ -8,16 +8,16 @@
 #include <cstdio>
 
 #include "steps/run_marks.h"
+#include "steps/test_desktop.h"
 
 namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
 
-constexpr int kReach = 3;
-// On the secondary monitor, which spans (-1280, -1024) to (0, 0).
-constexpr ClickRecorder::Placement kTarget{-1200, -900, 480, 300};
-constexpr POINT kRestingPoint{1100, 950};
+const int kReach = kDesktop.ringReach;
+const ClickRecorder::Placement kTarget = kDesktop.target;
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class RunMarksOnTwoMonitors : public RunMarkSteps {
 protected:

@@ -16,11 +16,9 @@ using namespace e2e;
 
 const MonitorLayout kMonitors = monitorLayout(E2E_DESKTOP_MONITORS);
 
-// On the secondary monitor, spanning (-1280, -1024) to (0, 0): the target
-// near its top-left corner, Vostrel below and right of it.
-constexpr ClickRecorder::Placement kTarget{-1200, -900, 480, 300};
+const ClickRecorder::Placement kTarget = kDesktop.target;
 constexpr POINT kVostrelAt{-900, -520};
-constexpr POINT kRestingPoint{1100, 950};
+const POINT kRestingPoint = kDesktop.restingPoint;
 
 class TimedStartOnTwoMonitors : public GridRuns {
 protected:
