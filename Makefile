@@ -11,6 +11,7 @@
 #   make demo-picture  docs/demo.png, the demonstration's picture, remade the same way
 #   make marks-picture docs/marks.png, the run's marks on the test window, remade the same way
 #   make timed-start-picture  docs/timed-start.png: the dialog 定时点击 waiting, the same way
+#   make screen-trigger-picture  docs/screen-trigger.png: the dialog 变色点击 watching, the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
 #                      TIMED_RUNS=n timed starts, TRIGGER_RUNS=n screen-triggered
@@ -40,7 +41,7 @@ demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/d
   convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test fuzz dist run screenshot demo-picture marks-picture timed-start-picture bench format clean
+.PHONY: setup build build-native test fuzz dist run screenshot demo-picture marks-picture timed-start-picture screen-trigger-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -97,6 +98,10 @@ marks-picture: build
 timed-start-picture: build
 	@$(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe --timed-start $(CURDIR)/build/timed-start.bmp && \
 	  convert build/timed-start.bmp -alpha off -trim +repage docs/timed-start.png && echo "saved docs/timed-start.png"
+
+screen-trigger-picture: build
+	@$(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe --screen-trigger $(CURDIR)/build/screen-trigger.bmp && \
+	  convert build/screen-trigger.bmp -alpha off -trim +repage docs/screen-trigger.png && echo "saved docs/screen-trigger.png"
 
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \

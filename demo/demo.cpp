@@ -9,6 +9,10 @@
 //   With --timed-start, the picture is of the dialog 定时点击 waiting for a
 //   time a minute ahead after a capture on the recorder; the wait is then
 //   cancelled, and nothing is clicked.
+//        vostrel_demo --screen-trigger SCREENSHOT.bmp
+//   With --screen-trigger, the picture is of the dialog 变色点击 watching the
+//   recorder's grey slot after a capture there; the watch is then cancelled,
+//   and nothing is clicked.
 
 #include <windows.h>
 
@@ -202,6 +206,48 @@ void timedStartPicture(const std::string& screenshot, Checks& checks) {
     checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
 }
 
+void screenTriggerPicture(const std::string& screenshot, Checks& checks) {
+    using namespace e2e;
+    // Above Vostrel's centred window and its dialog; the slot, a grey square
+    // 41 px across, around the first grid point.
+    ClickRecorder recorder({20, 20, 760, 220},
+                           {.slot = RECT{kFirst.x - 20, kFirst.y - 20, kFirst.x + 21, kFirst.y + 21}});
+    Vostrel vostrel;
+    vostrel.setGrid(std::to_string(kXSpacing), std::to_string(kYSpacing / 2), std::to_string(kColumns + 1),
+                    std::to_string(kRows + 1));
+    clickWindow(vostrel.control(按钮1));  // 取坐标
+    movePointer(recorder.onScreen(kFirst));
+    auto box = vostrel.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
+    checks.expect(box && box->text == "已经取到坐标", box ? "capture box: " + box->text : "capture box: none appeared");
+    if (!box) return;
+    dismissMessageBox(box->window);
+    waitUntil([&] { return IsWindowEnabled(vostrel.window()) != FALSE; }, kPromptly);
+
+    // A click in a field, as a user would: after a box, Wine without a window
+    // manager does not reliably give the keyboard focus back to the window.
+    clickWindow(vostrel.control(编辑框1));
+    waitUntil([&] { return GetForegroundWindow() == vostrel.window() && vostrel.focusedControl() == 编辑框1; },
+              kPromptly);
+    pressKey('G', {VK_CONTROL});
+    const HWND dialog = waitForWindow(vostrel.process().id(), L"#32770", L"变色点击", kPromptly);
+    checks.expect(dialog != nullptr, "Ctrl+G opened the dialog 变色点击");
+    if (dialog == nullptr) return;
+    clickWindow(GetDlgItem(dialog, 开始));
+    movePointer({1200, 1000});  // out of the picture
+    const bool watching =
+        waitUntil([&] { return windowText(GetDlgItem(dialog, 状态行)).starts_with("正在看住第一个点"); }, kPromptly);
+    checks.expect(watching, "开始 began the watch: " + windowText(GetDlgItem(dialog, 状态行)));
+    // The time watched changes ten times a second: the picture is the screen
+    // once the dialog and the marks have painted, not a settled one.
+    waitUntil([&] { return false; }, milliseconds(300));
+    if (!saveScreen(windowsPath(screenshot))) std::printf("could not save the screen to %s\n", screenshot.c_str());
+    clickWindow(GetDlgItem(dialog, 取消));
+    checks.expect(waitUntil([&] { return !IsWindow(dialog); }, kPromptly), "取消 ended the watch");
+    checks.expect(recorder.events().size() == 0, "nothing was clicked");
+    PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);
+    checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +255,8 @@ int main(int argc, char** argv) {
     try {
         if (argc > 2 && std::string(argv[1]) == "--timed-start") {
             timedStartPicture(argv[2], checks);
+        } else if (argc > 2 && std::string(argv[1]) == "--screen-trigger") {
+            screenTriggerPicture(argv[2], checks);
         } else {
             demo(argc > 1 ? argv[1] : "/tmp/vostrel-demo.bmp", checks);
         }
