@@ -152,9 +152,10 @@ void programTrial(Figures& figures, Watching& watching, const ClickRecorder& rec
     Painter painter(recorder, delay);
     const bool fired = waitForHandOver(context, delay + milliseconds(3000));
     const int64_t cpuAfter = processCpuUnits(), ended = clock.now();
-    platform::stopWatch();
+    // As the program: the worker, which has handed over, is joined after the run.
     std::optional<int64_t> firstClick;
     if (fired) firstClick = clickRun(recorder.window(), points, clock);
+    platform::stopWatch();
     platform::holdStartPriority(false);
     const std::optional<long long> paint = painter.join();
     if (!fired || !paint) return;

@@ -97,8 +97,8 @@ void ScreenTriggerModel::handOver(void* self) {
 
 void ScreenTriggerModel::run() {
     if (!watching_ || ran_) return;
-    // The worker has handed over and ended; joining it makes what it saw ours.
-    platform::stopWatch();
+    // The worker has handed over and makes no look after that: it is joined
+    // once the run is over, not before its first click.
     ran_ = true;
     if (events_.changed != nullptr) events_.changed(watch_->changeSeenAt(), *clock_);
     endWatch();

@@ -63,7 +63,7 @@ platform::WatchStep ScreenWatch::look() {
     confirming_ = verdict == TriggerRule::Verdict::changing;
     switch (verdict) {
         case TriggerRule::Verdict::fired:
-            changeSeenAt_ = time;
+            changeSeenAt_.store(time, std::memory_order_release);
             return {true, 0};
         case TriggerRule::Verdict::changing:
             return {false, kConfirmInterval};

@@ -9,6 +9,7 @@
 // itself, so it is asked afresh whenever a read shows the slot changed, and
 // otherwise every 10 ms: enough to take the baseline anew after a hover.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -36,7 +37,7 @@ bool firstPointCovered(const WatchedSlot& slot, POINT firstPoint);
 
 namespace screen_watch {
 inline constexpr int64_t kLookInterval = 10'000;         // 1 ms, in 100 ns units
-inline constexpr int64_t kConfirmInterval = 3'000;       // a change is looked at again after 0.3 ms
+inline constexpr int64_t kConfirmInterval = 1'000;       // a change is looked at again after 0.1 ms
 inline constexpr int64_t kConditionsInterval = 100'000;  // 10 ms
 }  // namespace screen_watch
 
@@ -49,7 +50,8 @@ public:
     platform::WatchStep look();
 
     // When the read that completed the change was made (system time).
-    int64_t changeSeenAt() const { return changeSeenAt_; }
+    // Read on the thread the watch hands over to: written before the hand-over.
+    int64_t changeSeenAt() const { return changeSeenAt_.load(std::memory_order_acquire); }
     int64_t looks() const { return looks_; }
 
 private:
@@ -66,6 +68,6 @@ private:
     bool clear_ = false;
     bool confirming_ = false;  // the last read showed the change: this one may confirm it
     std::optional<int64_t> conditionsAskedAt_;
-    int64_t changeSeenAt_ = 0;
+    std::atomic<int64_t> changeSeenAt_{0};
     int64_t looks_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/high_resolution_timer.h"
 #include "platform/win32/scoped_win.h"
 #include "platform/win32/text_win32.h"
 
@@ -62,10 +63,6 @@ FILETIME toFileTime(int64_t time) {
     return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
 }
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
-
 // A waitable timer for sleepUntil, made once. Windows before 10 version 1803
 // refuses the high-resolution flag; there the timer is the ordinary one.
 struct SleepTimer {
@@ -76,8 +73,7 @@ struct SleepTimer {
 const SleepTimer& sleepTimer() {
     static const SleepTimer timer = [] {
         SleepTimer made;
-        made.handle.reset(
-            CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS));
+        made.handle = makeHighResolutionTimer();
         made.highResolution = bool(made.handle);
         if (!made.handle) made.handle.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
         return made;

@@ -3,7 +3,12 @@
 // the thread that started it once a look says so.
 
 #include "platform/platform.h"
+
+#include <mmsystem.h>
+#include <windows.h>
+
 #include "platform/win32/hand_over.h"
+#include "platform/win32/high_resolution_timer.h"
 #include "platform/win32/worker_thread.h"
 
 namespace platform {
@@ -17,34 +22,69 @@ struct WatchWork {
     void* context;
 };
 
-// Waits `units` (100 ns): a wait of a millisecond or more sleeps, since the
-// system wakes a sleeper no sooner; a shorter one yields the processor until
-// the performance counter says it is over. False when the watch was stopped.
-bool wait(HANDLE stop, int64_t units) {
-    if (units >= 10'000) return WaitForSingleObject(stop, static_cast<DWORD>(units / 10'000)) == WAIT_TIMEOUT;
-    LARGE_INTEGER frequency{}, start{}, now{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    const int64_t ticks = units * frequency.QuadPart / 10'000'000;
-    do {
-        SwitchToThread();
-        QueryPerformanceCounter(&now);
-    } while (now.QuadPart - start.QuadPart < ticks);
-    return true;
-}
+// Paces the looks. A sleeping thread wakes a millisecond later at best, and
+// on Windows before 10 version 1803, which has no high-resolution timer, only
+// at the system clock's next tick, 15.6 ms by default: there the clock's
+// resolution is raised to a millisecond while the watch lasts, as players of
+// media do. Under Wine every sleep is good to a millisecond.
+class LookPacer {
+public:
+    explicit LookPacer(HANDLE stop) : stop_(stop), timer_(makeHighResolutionTimer()) {
+        if (!timer_) raisedResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    }
+    LookPacer(const LookPacer&) = delete;
+    LookPacer& operator=(const LookPacer&) = delete;
+    ~LookPacer() {
+        if (raisedResolution_) timeEndPeriod(1);
+    }
+
+    // Waits `units` (100 ns): a wait of a millisecond or more sleeps; a
+    // shorter one yields the processor until the performance counter says it
+    // is over. False when the watch was stopped.
+    bool wait(int64_t units) const {
+        if (units < 10'000) {
+            spin(units);
+            return true;
+        }
+        LARGE_INTEGER due{};
+        due.QuadPart = -units;  // relative
+        if (timer_ && SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
+            const HANDLE handles[] = {stop_, timer_.get()};
+            return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+        }
+        return WaitForSingleObject(stop_, static_cast<DWORD>(units / 10'000)) == WAIT_TIMEOUT;
+    }
+
+private:
+    static void spin(int64_t units) {
+        LARGE_INTEGER frequency{}, start{}, now{};
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        const int64_t ticks = units * frequency.QuadPart / 10'000'000;
+        do {
+            SwitchToThread();
+            QueryPerformanceCounter(&now);
+        } while (now.QuadPart - start.QuadPart < ticks);
+    }
+
+    HANDLE stop_;
+    ScopedHandle timer_;
+    bool raisedResolution_ = false;
+};
 
 DWORD WINAPI watchWorker(void* parameter) {
     const WatchWork work = *static_cast<const WatchWork*>(parameter);
     // Its looks are short and far between; when one sees the moment, nothing
     // of this machine's may come before its hand-over.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    const LookPacer pacer(work.stop);
     for (;;) {
         const WatchStep step = work.look(work.context);
         if (step.handOver) {
             HandOver::send(work.ticket);
             return 0;
         }
-        if (!wait(work.stop, step.waitUnits)) return 0;
+        if (!pacer.wait(step.waitUnits)) return 0;
     }
 }
 
