@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/wrapping.h"
 #include "platform/platform.h"
 #include "pointer/screen_area.h"
 
@@ -29,8 +30,8 @@ HomeKeeper::Action HomeKeeper::look(std::optional<POINT> reading) {
 }
 
 POINT asideOf(POINT home, std::span<const RECT> monitors) {
-    const POINT right{home.x + 1, home.y};
-    return onAnyMonitor(right, monitors) ? right : POINT{home.x - 1, home.y};
+    const POINT right{wrappingAdd(home.x, 1), home.y};
+    return onAnyMonitor(right, monitors) ? right : POINT{wrappingSub(home.x, 1), home.y};
 }
 
 namespace {
