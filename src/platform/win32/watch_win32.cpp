@@ -22,47 +22,61 @@ struct WatchWork {
     void* context;
 };
 
-// Paces the looks. A sleeping thread wakes a millisecond later at best, and
-// on Windows before 10 version 1803, which has no high-resolution timer, only
-// at the system clock's next tick, 15.6 ms by default: there the clock's
-// resolution is raised to a millisecond while the watch lasts, as players of
-// media do. Under Wine every sleep is good to a millisecond.
+// Paces the looks on a timer that ticks every millisecond: one wait a look,
+// and the looks a steady millisecond apart, however long each took. Where
+// the system has no high-resolution timer (Windows before 10 version 1803),
+// a timer ticks only with the system clock, every 15.6 ms by default: there
+// the clock's resolution is raised to a millisecond while the watch lasts,
+// as players of media do.
 class LookPacer {
 public:
     explicit LookPacer(HANDLE stop) : stop_(stop), timer_(makeHighResolutionTimer()) {
-        if (!timer_) raisedResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        if (!timer_) {
+            raisedResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+            timer_.reset(CreateWaitableTimerW(nullptr, FALSE, nullptr));
+        }
+        LARGE_INTEGER first{};
+        first.QuadPart = -kTickUnits;  // relative: a tick from now
+        ticking_ = timer_ && SetWaitableTimer(timer_.get(), &first, kTickMs, nullptr, nullptr, FALSE);
     }
     LookPacer(const LookPacer&) = delete;
     LookPacer& operator=(const LookPacer&) = delete;
     ~LookPacer() {
+        if (ticking_) CancelWaitableTimer(timer_.get());
         if (raisedResolution_) timeEndPeriod(1);
     }
 
-    // Waits `units` (100 ns): a wait of a millisecond or more sleeps; a
-    // shorter one yields the processor until the performance counter says it
-    // is over. False when the watch was stopped.
+    // Waits `units` (100 ns): a millisecond or more until the timer's next
+    // ticks; less, as for a look that confirms a change, on the performance
+    // counter without giving up the processor, since a thread that yields may
+    // not get it back for a while. False when the watch was stopped.
     bool wait(int64_t units) const {
-        if (units < 10'000) {
+        if (units < kTickUnits) {
             spin(units);
             return true;
         }
-        LARGE_INTEGER due{};
-        due.QuadPart = -units;  // relative
-        if (timer_ && SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
-            const HANDLE handles[] = {stop_, timer_.get()};
-            return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+        for (int64_t waited = 0; waited < units; waited += kTickUnits) {
+            if (!waitOneTick()) return false;
         }
-        return WaitForSingleObject(stop_, static_cast<DWORD>(units / 10'000)) == WAIT_TIMEOUT;
+        return true;
     }
 
 private:
+    static constexpr LONG kTickMs = 1;
+    static constexpr int64_t kTickUnits = 10'000;
+
+    bool waitOneTick() const {
+        if (!ticking_) return WaitForSingleObject(stop_, kTickMs) == WAIT_TIMEOUT;
+        const HANDLE handles[] = {stop_, timer_.get()};
+        return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+    }
+
     static void spin(int64_t units) {
         LARGE_INTEGER frequency{}, start{}, now{};
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);
         const int64_t ticks = units * frequency.QuadPart / 10'000'000;
         do {
-            SwitchToThread();
             QueryPerformanceCounter(&now);
         } while (now.QuadPart - start.QuadPart < ticks);
     }
@@ -70,6 +84,7 @@ private:
     HANDLE stop_;
     ScopedHandle timer_;
     bool raisedResolution_ = false;
+    bool ticking_ = false;
 };
 
 DWORD WINAPI watchWorker(void* parameter) {
