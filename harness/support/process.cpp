@@ -1,5 +1,6 @@
 #include "support/process.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -13,9 +14,20 @@ Process::Process(const std::wstring& program, const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info)) {
-        throw std::runtime_error("cannot start " + narrow(program) + ": error " + std::to_string(GetLastError()));
+    // Under Wine a start now and then fails with ERROR_INTERNAL_ERROR, the
+    // new process gone before it was running, whatever the program; another
+    // start of the same program then goes through. Said on stderr each time.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &info)) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+            throw std::runtime_error("cannot start " + narrow(program) + ": error " + std::to_string(error));
+        }
+        std::fprintf(stderr, "starting %s failed with ERROR_INTERNAL_ERROR; starting it again\n",
+                     narrow(program).c_str());
     }
     const ScopedHandle mainThread(info.hThread);  // closed at once: the tests wait on the process
     handle_.reset(info.hProcess);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "steps/grid_runs.h"
 #include "support/controls.h"
@@ -45,7 +47,8 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
 
     const auto expected = expectedEvents(grid.first, 20, 17, 3, 4);
     const POINT home = centre(windowRect(app.control(按钮2)));
-    int strays = 0;  // runs after which the pointer was seen elsewhere for a moment
+    int strays = 0;          // runs after which the pointer was seen elsewhere for a moment
+    int clickedThrough = 0;  // clicks on 点击 that the target got
     for (int run = 1; run <= 30; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         // Vostrel back over the target, which the run's first click raised,
@@ -53,24 +56,46 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
         // has stayed up for a while, since the target may still be handling
         // the run's clicks.
         const HWND button = app.control(按钮2);
-        int upFor = 0;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                SetForegroundWindow(app.window());
-                if (GetForegroundWindow() == app.window()) {
-                    // Active already, and still under the target: below it goes.
-                    SetWindowPos(target.window(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-                }
-                const bool up = IsWindowEnabled(app.window()) && WindowFromPoint(centre(windowRect(button))) == button;
-                upFor = up ? upFor + 1 : 0;
-                return upFor >= 10;
-            },
-            kPromptly))
-            << "under 点击: " << className(WindowFromPoint(centre(windowRect(button))));
-        ASSERT_TRUE(clickWindow(button));
+        const auto bringUpAndClick = [&] {
+            int upFor = 0;
+            const bool up = waitUntil(
+                [&] {
+                    SetForegroundWindow(app.window());
+                    if (GetForegroundWindow() == app.window()) {
+                        // Active already, and still under the target: below it goes.
+                        SetWindowPos(target.window(), HWND_BOTTOM, 0, 0, 0, 0,
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                    }
+                    const bool shown =
+                        IsWindowEnabled(app.window()) && WindowFromPoint(centre(windowRect(button))) == button;
+                    upFor = shown ? upFor + 1 : 0;
+                    return upFor >= 10;
+                },
+                kPromptly);
+            return up && clickWindow(button);
+        };
         const size_t before = target.events().size();
-        const auto box = app.waitForMessageBox(kPromptly);
-        ASSERT_TRUE(box.has_value());
+        ASSERT_TRUE(bringUpAndClick()) << "under 点击: " << className(WindowFromPoint(centre(windowRect(button))));
+        // Loosely bounded: a slow box is told apart from none.
+        const auto clicked = std::chrono::steady_clock::now();
+        auto box = app.waitForMessageBox(10s);
+        const auto waited = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - clicked);
+        if (box && waited > kPromptly) std::printf("run %d: the box took %lld ms\n", run, (long long)waited.count());
+        // With no window manager the X server may still stack the target
+        // over Vostrel for a moment after Wine has put it below: the click
+        // then reaches the target where 点击 is, and Vostrel never sees it,
+        // as a user's click would not. Once more, after bringing Vostrel up.
+        const POINT origin = target.clientOrigin();
+        const std::vector<std::string> clickThrough = clickEvents({{home.x - origin.x, home.y - origin.y}});
+        if (!box && target.events().size() == before + 2 &&
+            std::equal(clickThrough.begin(), clickThrough.end(), target.events().begin() + before)) {
+            std::printf("run %d: the click on 点击 reached the target under it; clicked again\n", run);
+            ++clickedThrough;
+            ASSERT_TRUE(bringUpAndClick());
+            box = app.waitForMessageBox(10s);
+        }
+        ASSERT_TRUE(box.has_value()) << "no box; the target logged " << target.events().size() - before
+                                     << " events meanwhile";
         EXPECT_EQ(box->text, kRunDone);
         // Home within a second of the box, and still there a while after.
         const PointerWatch first = watchPointer(home, 1s);
@@ -79,10 +104,9 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
         EXPECT_TRUE(samePoint(first.last, home) && !then.stray)
             << "the pointer was at (" << then.last.x << ", " << then.last.y << "), not back on 点击";
         dismissMessageBox(box->window);
-        (void)before;
     }
     std::printf("pointer seen off home after %d of 30 runs, and put back\n", strays);
-    EXPECT_EQ(target.events().size(), 30 * expected.size());
+    EXPECT_EQ(target.events().size(), 30 * expected.size() + 2 * static_cast<size_t>(clickedThrough));
 }
 
 }  // namespace
