@@ -80,7 +80,8 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
         const auto clicked = std::chrono::steady_clock::now();
         auto box = app.waitForMessageBox(10s);
         const auto waited = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - clicked);
-        if (box && waited > kPromptly) std::printf("run %d: the box took %lld ms\n", run, (long long)waited.count());
+        if (box && waited > kPromptly)
+            std::printf("run %d: the box took %lld ms\n", run, static_cast<long long>(waited.count()));
         // With no window manager the X server may still stack the target
         // over Vostrel for a moment after Wine has put it below: the click
         // then reaches the target where 点击 is, and Vostrel never sees it,
