@@ -47,8 +47,8 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
 
     const auto expected = expectedEvents(grid.first, 20, 17, 3, 4);
     const POINT home = centre(windowRect(app.control(按钮2)));
-    int strays = 0;          // runs after which the pointer was seen elsewhere for a moment
-    int clickedThrough = 0;  // clicks on 点击 that the target got
+    int strays = 0;        // runs after which the pointer was seen elsewhere for a moment
+    int clickedAgain = 0;  // clicks on 点击 that made no run, and the target's clicks among them
     for (int run = 1; run <= 30; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         // Vostrel back over the target, which the run's first click raised,
@@ -61,7 +61,8 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
             const bool up = waitUntil(
                 [&] {
                     SetForegroundWindow(app.window());
-                    if (GetForegroundWindow() == app.window()) {
+                    if (GetForegroundWindow() == app.window() &&
+                        WindowFromPoint(centre(windowRect(button))) != button) {
                         // Active already, and still under the target: below it goes.
                         SetWindowPos(target.window(), HWND_BOTTOM, 0, 0, 0, 0,
                                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -76,24 +77,36 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
         };
         const size_t before = target.events().size();
         ASSERT_TRUE(bringUpAndClick()) << "under 点击: " << className(WindowFromPoint(centre(windowRect(button))));
-        // Loosely bounded: a slow box is told apart from none.
-        const auto clicked = std::chrono::steady_clock::now();
-        auto box = app.waitForMessageBox(10s);
-        const auto waited = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - clicked);
-        if (box && waited > kPromptly)
-            std::printf("run %d: the box took %lld ms\n", run, static_cast<long long>(waited.count()));
-        // With no window manager the X server may still stack the target
-        // over Vostrel for a moment after Wine has put it below: the click
-        // then reaches the target where 点击 is, and Vostrel never sees it,
-        // as a user's click would not. Once more, after bringing Vostrel up.
+        auto box = app.waitForMessageBox(kPromptly);
+        // With no window manager the X server may still stack the target over
+        // Vostrel for a moment after Wine has put it below: the click, or half
+        // of it, then reaches the target where 点击 is. Or it reaches Vostrel
+        // while the capture's box is still ending, when the buttons do
+        // nothing. Either way Vostrel made no run: the target got nothing but
+        // that click, and Vostrel, idle, answers at once. A user clicks again;
+        // so does this test, at most twice, and says so.
         const POINT origin = target.clientOrigin();
         const std::vector<std::string> clickThrough = clickEvents({{home.x - origin.x, home.y - origin.y}});
-        if (!box && target.events().size() == before + 2 &&
-            std::equal(clickThrough.begin(), clickThrough.end(), target.events().begin() + before)) {
-            std::printf("run %d: the click on 点击 reached the target under it; clicked again\n", run);
-            ++clickedThrough;
+        for (int again = 0; !box && again < 2; ++again) {
+            const std::vector<std::string> logged = target.events();
+            const std::vector<std::string> since(logged.begin() + static_cast<std::ptrdiff_t>(before), logged.end());
+            DWORD_PTR answer = 0;
+            const bool idle = SendMessageTimeoutW(app.window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0;
+            const bool onlyTheClick = since.size() <= 2 * static_cast<size_t>(again + 1) &&
+                                      std::all_of(since.begin(), since.end(), [&](const std::string& event) {
+                                          return event == clickThrough[0] || event == clickThrough[1];
+                                      });
+            if (!idle || !onlyTheClick) {
+                // A run under way, if slow: loosely bounded, to catch a hang.
+                box = app.waitForMessageBox(10s);
+                break;
+            }
+            std::printf("run %d: the click on 点击 started no run (%zu events of it reached the target under it); "
+                        "clicked again\n",
+                        run, since.size());
+            ++clickedAgain;
             ASSERT_TRUE(bringUpAndClick());
-            box = app.waitForMessageBox(10s);
+            box = app.waitForMessageBox(kPromptly);
         }
         ASSERT_TRUE(box.has_value()) << "no box; the target logged " << target.events().size() - before
                                      << " events meanwhile";
@@ -107,7 +120,8 @@ TEST_F(PointerHome, ThirtyRunsInARowOnAWholeScreenTargetEachLeaveItHome) {
         dismissMessageBox(box->window);
     }
     std::printf("pointer seen off home after %d of 30 runs, and put back\n", strays);
-    EXPECT_EQ(target.events().size(), 30 * expected.size() + 2 * static_cast<size_t>(clickedThrough));
+    EXPECT_GE(target.events().size(), 30 * expected.size());
+    EXPECT_LE(target.events().size(), 30 * expected.size() + 2 * static_cast<size_t>(clickedAgain));
 }
 
 }  // namespace
