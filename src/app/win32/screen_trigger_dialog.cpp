@@ -100,9 +100,7 @@ void ScreenTriggerDialog::onCommand(int32_t control, WORD) {
                 showLines();  // says why nothing began
                 return;
             }
-            SendMessageW(hwnd(), DM_SETDEFID, IDCANCEL, 0);
-            SetFocus(this->control(id(ScreenTriggerControl::取消)));
-            EnableWindow(this->control(id(ScreenTriggerControl::开始)), FALSE);
+            showBegun();
             showLines();
             return;
         case IDCANCEL:  // 取消, Esc, or the close button

@@ -71,6 +71,12 @@ void TableDialog::endCancelled() {
 
 void TableDialog::stopTicks() { KillTimer(hwnd(), kTickTimer); }
 
+void TableDialog::showBegun() {
+    SendMessageW(hwnd(), DM_SETDEFID, IDCANCEL, 0);
+    SetFocus(control(IDCANCEL));
+    EnableWindow(control(IDOK), FALSE);
+}
+
 void TableDialog::buildControls() {
     const HWND owner = GetWindow(hwnd(), GW_OWNER);
     dpi_ = windowDpi(owner != nullptr ? owner : hwnd());

@@ -36,6 +36,9 @@ protected:
     // the main window, whose Esc closes it.
     void endCancelled();
     void stopTicks();
+    // What began on 开始 (IDOK) is under way: 取消 (IDCANCEL) takes the
+    // focus and Enter, and 开始 is disabled.
+    void showBegun();
 
     HWND control(int32_t id) const { return GetDlgItem(hwnd(), id); }
     std::string text(int32_t id) const;  // UTF-8

@@ -50,9 +50,7 @@ void TimedStartDialog::onCommand(int32_t control, WORD notification) {
                 return;
             }
             SendMessageW(this->control(id(TimedStartControl::时间框)), EM_SETREADONLY, TRUE, 0);
-            SendMessageW(hwnd(), DM_SETDEFID, IDCANCEL, 0);
-            SetFocus(this->control(id(TimedStartControl::取消)));
-            EnableWindow(this->control(id(TimedStartControl::开始)), FALSE);
+            showBegun();
             showLines();
             return;
         case IDCANCEL:  // 取消, Esc, or the close button
