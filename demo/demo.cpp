@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/text_win32.h"
 #include "portable/grid_run.h"
 #include "recorder/mark_style.h"
 #include "support/click_recorder.h"
@@ -168,26 +169,53 @@ std::string aMinuteAhead() {
     return text;
 }
 
-void timedStartPicture(const std::string& screenshot, Checks& checks) {
+// A capture on the recorder's first grid point, then the dialog `title`
+// opened with Ctrl+`key`; the dialog, or nullptr.
+HWND captureAndOpenDialog(const e2e::ClickRecorder& recorder, const e2e::Vostrel& vostrel, char key,
+                          const wchar_t* title, Checks& checks) {
     using namespace e2e;
-    // Above Vostrel's centred window and its dialog.
-    ClickRecorder recorder({20, 20, 760, 220});
-    Vostrel vostrel;
     vostrel.setGrid(std::to_string(kXSpacing), std::to_string(kYSpacing / 2), std::to_string(kColumns + 1),
                     std::to_string(kRows + 1));
     clickWindow(vostrel.control(按钮1));  // 取坐标
     movePointer(recorder.onScreen(kFirst));
     auto box = vostrel.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
     checks.expect(box && box->text == "已经取到坐标", box ? "capture box: " + box->text : "capture box: none appeared");
-    if (!box) return;
+    if (!box) return nullptr;
     dismissMessageBox(box->window);
     waitUntil([&] { return IsWindowEnabled(vostrel.window()) != FALSE; }, kPromptly);
 
-    SetForegroundWindow(vostrel.window());
-    waitUntil([&] { return GetForegroundWindow() == vostrel.window() && vostrel.focusedControl() != 0; }, kPromptly);
-    pressKey('T', {VK_CONTROL});
-    const HWND dialog = waitForWindow(vostrel.process().id(), L"#32770", L"定时点击", kPromptly);
-    checks.expect(dialog != nullptr, "Ctrl+T opened the dialog 定时点击");
+    // A click in a field, as a user would: after a box, Wine without a window
+    // manager does not reliably give the keyboard focus back to the window.
+    clickWindow(vostrel.control(编辑框1));
+    waitUntil([&] { return GetForegroundWindow() == vostrel.window() && vostrel.focusedControl() == 编辑框1; },
+              kPromptly);
+    pressKey(key, {VK_CONTROL});
+    const HWND dialog = waitForWindow(vostrel.process().id(), L"#32770", title, kPromptly);
+    checks.expect(dialog != nullptr, std::string("Ctrl+") + key + " opened the dialog " + narrow(title));
+    return dialog;
+}
+
+// The screen once the dialog has painted, saved; then 取消, with nothing clicked.
+void savePictureAndCancel(const std::string& screenshot, const e2e::ClickRecorder& recorder,
+                          const e2e::Vostrel& vostrel, HWND dialog, Checks& checks) {
+    using namespace e2e;
+    // Its lines change ten times a second: the picture is the screen as it
+    // is once the dialog has painted, not a settled one.
+    waitUntil([&] { return false; }, milliseconds(300));
+    if (!saveScreen(windowsPath(screenshot))) std::printf("could not save the screen to %s\n", screenshot.c_str());
+    clickWindow(GetDlgItem(dialog, 取消));
+    checks.expect(waitUntil([&] { return !IsWindow(dialog); }, kPromptly), "取消 closed the dialog");
+    checks.expect(recorder.events().size() == 0, "nothing was clicked");
+    PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);
+    checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
+}
+
+void timedStartPicture(const std::string& screenshot, Checks& checks) {
+    using namespace e2e;
+    // Above Vostrel's centred window and its dialog.
+    ClickRecorder recorder({20, 20, 760, 220});
+    Vostrel vostrel;
+    const HWND dialog = captureAndOpenDialog(recorder, vostrel, 'T', L"定时点击", checks);
     if (dialog == nullptr) return;
     setWindowText(GetDlgItem(dialog, 时间框), aMinuteAhead());
     clickWindow(GetDlgItem(dialog, 开始));
@@ -195,15 +223,7 @@ void timedStartPicture(const std::string& screenshot, Checks& checks) {
     const bool waiting =
         waitUntil([&] { return windowText(GetDlgItem(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
     checks.expect(waiting, "开始 began the countdown: " + windowText(GetDlgItem(dialog, 说明行)));
-    // The countdown changes ten times a second: the picture is the screen as
-    // it is once the dialog has painted, not a settled one.
-    waitUntil([&] { return false; }, milliseconds(300));
-    if (!saveScreen(windowsPath(screenshot))) std::printf("could not save the screen to %s\n", screenshot.c_str());
-    clickWindow(GetDlgItem(dialog, 取消));
-    checks.expect(waitUntil([&] { return !IsWindow(dialog); }, kPromptly), "取消 ended the wait");
-    checks.expect(recorder.events().size() == 0, "nothing was clicked");
-    PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);
-    checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
+    savePictureAndCancel(screenshot, recorder, vostrel, dialog, checks);
 }
 
 void screenTriggerPicture(const std::string& screenshot, Checks& checks) {
@@ -213,39 +233,14 @@ void screenTriggerPicture(const std::string& screenshot, Checks& checks) {
     ClickRecorder recorder({20, 20, 760, 220},
                            {.slot = RECT{kFirst.x - 20, kFirst.y - 20, kFirst.x + 21, kFirst.y + 21}});
     Vostrel vostrel;
-    vostrel.setGrid(std::to_string(kXSpacing), std::to_string(kYSpacing / 2), std::to_string(kColumns + 1),
-                    std::to_string(kRows + 1));
-    clickWindow(vostrel.control(按钮1));  // 取坐标
-    movePointer(recorder.onScreen(kFirst));
-    auto box = vostrel.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
-    checks.expect(box && box->text == "已经取到坐标", box ? "capture box: " + box->text : "capture box: none appeared");
-    if (!box) return;
-    dismissMessageBox(box->window);
-    waitUntil([&] { return IsWindowEnabled(vostrel.window()) != FALSE; }, kPromptly);
-
-    // A click in a field, as a user would: after a box, Wine without a window
-    // manager does not reliably give the keyboard focus back to the window.
-    clickWindow(vostrel.control(编辑框1));
-    waitUntil([&] { return GetForegroundWindow() == vostrel.window() && vostrel.focusedControl() == 编辑框1; },
-              kPromptly);
-    pressKey('G', {VK_CONTROL});
-    const HWND dialog = waitForWindow(vostrel.process().id(), L"#32770", L"变色点击", kPromptly);
-    checks.expect(dialog != nullptr, "Ctrl+G opened the dialog 变色点击");
+    const HWND dialog = captureAndOpenDialog(recorder, vostrel, 'G', L"变色点击", checks);
     if (dialog == nullptr) return;
     clickWindow(GetDlgItem(dialog, 开始));
     movePointer({1200, 1000});  // out of the picture
     const bool watching =
         waitUntil([&] { return windowText(GetDlgItem(dialog, 状态行)).starts_with("正在看住第一个点"); }, kPromptly);
     checks.expect(watching, "开始 began the watch: " + windowText(GetDlgItem(dialog, 状态行)));
-    // The time watched changes ten times a second: the picture is the screen
-    // once the dialog and the marks have painted, not a settled one.
-    waitUntil([&] { return false; }, milliseconds(300));
-    if (!saveScreen(windowsPath(screenshot))) std::printf("could not save the screen to %s\n", screenshot.c_str());
-    clickWindow(GetDlgItem(dialog, 取消));
-    checks.expect(waitUntil([&] { return !IsWindow(dialog); }, kPromptly), "取消 ended the watch");
-    checks.expect(recorder.events().size() == 0, "nothing was clicked");
-    PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);
-    checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
+    savePictureAndCancel(screenshot, recorder, vostrel, dialog, checks);
 }
 
 }  // namespace
