@@ -102,11 +102,7 @@ std::vector<recorder::Event> ClickRecorder::log(size_t first) const {
     return events;
 }
 
-std::vector<std::string> ClickRecorder::events() const {
-    std::vector<std::string> texts;
-    for (const recorder::Event& event : log()) texts.push_back(event.text());
-    return texts;
-}
+std::vector<std::string> ClickRecorder::events() const { return textsOf(log()); }
 
 std::vector<std::string> ClickRecorder::waitForEvents(size_t count, milliseconds limit) const {
     return waitForValue([&] { return events(); }, [&](const auto& texts) { return texts.size() >= count; }, limit);
@@ -126,6 +122,12 @@ std::optional<long long> ClickRecorder::paintSlot(COLORREF colour) const {
 }
 
 void ClickRecorder::blinkCaret(bool on) const { SendMessageW(window_, recorder::kBlinkCaret, on ? 1 : 0, 0); }
+
+std::vector<std::string> textsOf(const std::vector<recorder::Event>& events) {
+    std::vector<std::string> texts;
+    for (const recorder::Event& event : events) texts.push_back(event.text());
+    return texts;
+}
 
 std::vector<recorder::Event> clicksOf(const std::vector<recorder::Event>& events) {
     std::vector<recorder::Event> clicks;

@@ -68,6 +68,9 @@ private:
     HWND child_ = nullptr;
 };
 
+// The events' texts, without their stamps: "down 10 20".
+std::vector<std::string> textsOf(const std::vector<recorder::Event>& events);
+
 // The events without the slot's paints: what the clicks did.
 std::vector<recorder::Event> clicksOf(const std::vector<recorder::Event>& events);
 

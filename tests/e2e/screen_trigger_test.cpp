@@ -36,12 +36,6 @@ const Grid kGrid{{30, 40}, "100", "33", "2", "3"};
 // first click comes a millisecond or two after the paint.
 constexpr long long kLateAtMostMs = 100;
 
-std::vector<std::string> textsOf(const std::vector<recorder::Event>& events) {
-    std::vector<std::string> texts;
-    for (const recorder::Event& event : events) texts.push_back(event.text());
-    return texts;
-}
-
 double msBetween(long long from, long long to) {
     LARGE_INTEGER frequency{};
     QueryPerformanceFrequency(&frequency);
@@ -96,14 +90,7 @@ protected:
 
 TEST(ScreenTriggerBeforeCapture, CtrlGSaysToCaptureFirst) {
     Vostrel app;
-    pressKey('G', {VK_CONTROL});
-    const auto box = app.waitForMessageBox(kPromptly);
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->caption, "信息：");
-    EXPECT_EQ(box->text, "请先按“取坐标”取得目标窗口，再变色点击。");
-    EXPECT_EQ(findWindow(app.process().id(), L"#32770", L"变色点击"), nullptr);
-    dismissMessageBox(box->window);
-    ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+    expectCaptureAskedForFirst(app, 'G', L"变色点击", "请先按“取坐标”取得目标窗口，再变色点击。");
 }
 
 TEST_F(ScreenTrigger, TheDialogSaysWhatItWatchesAndTheColourThere) {

@@ -52,13 +52,6 @@ bool hasShape(const std::string& text, const std::string& shape) {
     return true;
 }
 
-// The events' texts, without their stamps.
-std::vector<std::string> textsOf(const std::vector<recorder::Event>& events) {
-    std::vector<std::string> texts;
-    for (const recorder::Event& event : events) texts.push_back(event.text());
-    return texts;
-}
-
 class TimedStart : public GridRuns {
 protected:
     TimedStart() : GridRuns(kTarget, kRestingPoint, {.timestamps = true}) {}
@@ -83,14 +76,7 @@ protected:
 
 TEST(TimedStartBeforeCapture, CtrlTSaysToCaptureFirst) {
     Vostrel app;
-    pressKey('T', {VK_CONTROL});
-    const auto box = app.waitForMessageBox(kPromptly);
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->caption, "信息：");
-    EXPECT_EQ(box->text, "请先按“取坐标”取得目标窗口，再定时点击。");
-    EXPECT_EQ(findWindow(app.process().id(), L"#32770", L"定时点击"), nullptr);
-    dismissMessageBox(box->window);
-    ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+    expectCaptureAskedForFirst(app, 'T', L"定时点击", "请先按“取坐标”取得目标窗口，再定时点击。");
     PostMessageW(app.window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(app.waitForExit(kPromptly), std::optional<DWORD>(0));
 }

@@ -31,6 +31,17 @@ HWND openDialogWithKey(const Vostrel& app, char key, const wchar_t* title, int f
 
 HWND dialogControl(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
+void expectCaptureAskedForFirst(const Vostrel& app, char key, const wchar_t* title, const std::string& text) {
+    pressKey(key, {VK_CONTROL});
+    const auto box = app.waitForMessageBox(kPromptly);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "信息：");
+    EXPECT_EQ(box->text, text);
+    EXPECT_EQ(findWindow(app.process().id(), L"#32770", title), nullptr);
+    dismissMessageBox(box->window);
+    ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }, kPromptly));
+}
+
 void expectDialogLayoutAt(HWND dialog, const ExpectedDialog& expected, int dpi) {
     const auto at = [&](int length) { return length * dpi / 96; };
     for (const ExpectedDialogControl& control : expected.controls) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "support/vostrel.h"
@@ -30,6 +31,9 @@ struct ExpectedDialog {
 // titled `title` once the control `focused` in it has the focus, or nullptr.
 HWND openDialogWithKey(const Vostrel& app, char key, const wchar_t* title, int focused);
 HWND dialogControl(HWND dialog, int id);
+// Before the first capture, Ctrl+`key` opens no dialog `title`: an
+// information box says `text`, and the window works again once it is gone.
+void expectCaptureAskedForFirst(const Vostrel& app, char key, const wchar_t* title, const std::string& text);
 
 // The dialog's controls at `dpi`: each length of the 100 % table scaled by
 // dpi / 96 (exact at 96 and 144), and the client area around them.
