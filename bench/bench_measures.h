@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "recorder/log.h"
 #include "support/click_recorder.h"
 

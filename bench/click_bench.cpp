@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "app/timed_start_model.h"
 #include "bench_measures.h"
 #include "core/precise_wait.h"
-#include "platform/platform.h"
+#include "platform/clocks_timers.h"
+#include "platform/pointer_input.h"
 #include "pointer/absolute_position.h"
 #include "pointer/click.h"
 #include "pointer/screen_area.h"
@@ -44,6 +44,7 @@
 #include "portable/grid_run.h"
 #include "recorder/log.h"
 #include "screen_trigger_bench.h"
+#include "start/timed_start_model.h"
 #include "support/click_recorder.h"
 #include "support/desktop.h"
 #include "support/input.h"
@@ -226,13 +227,6 @@ struct TimedRun {
     long long pairCounter = 0;
 };
 
-void handOver(void* context) {
-    static_cast<TimedRun*>(context)->done = true;
-    // The hand-over is a sent message, handled inside GetMessage, which then
-    // waits on: a posted one lets the loop see that it is done.
-    PostMessageW(nullptr, WM_NULL, 0, 0);
-}
-
 // As the program starts a timed run: the click path warmed, Esc held and the
 // run ready before the wait, the first click right after it.
 void startAtItsTime(TimedRun& start) {
@@ -266,7 +260,13 @@ void timedStarts(int count, const ClickRecorder& recorder) {
         start.due = platform::systemTime() + 2000 * kTimeUnitsPerMs + (i * 3'701) % kTimeUnitsPerMs;
         start.target = recorder.window();
         start.points = &points;
-        platform::setAlarm(start.due - kHandOverLead, handOver, &start);
+        platform::Alarm alarm;
+        alarm.set(start.due - kHandOverLead, [&start] {
+            start.done = true;
+            // The hand-over is a sent message, handled inside GetMessage, which
+            // then waits on: a posted one lets the loop see that it is done.
+            PostMessageW(nullptr, WM_NULL, 0, 0);
+        });
         MSG message;
         while (!start.done && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
         startAtItsTime(start);

@@ -17,14 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/screen_watch.h"
 #include "bench_measures.h"
 #include "core/precise_wait.h"
-#include "platform/platform.h"
+#include "platform/threads.h"
 #include "platform/win32/scoped_win.h"
 #include "pointer/click.h"
 #include "pointer/warm_up.h"
 #include "portable/grid_run.h"
+#include "start/screen_watch.h"
 #include "support/click_recorder.h"
 #include "support/input.h"
 #include "support/poll.h"
@@ -79,14 +79,15 @@ struct WatchContext {
     int64_t handedOverAt = 0;
 };
 
-platform::WatchStep look(void* context) { return static_cast<WatchContext*>(context)->watch->look(); }
-
-void handOver(void* context) {
-    auto& watch = *static_cast<WatchContext*>(context);
-    watch.handedOver = true;
-    watch.handedOverAt = watch.clock->now();
-    // Handled inside GetMessage, which would wait on: a posted message lets the loop see it.
-    PostMessageW(nullptr, WM_NULL, 0, 0);
+// Starts `worker` looking with the context's watch, as 开始 does.
+bool startWatch(platform::Watch& worker, WatchContext& context) {
+    return worker.start([&context] { return context.watch->look(); },
+                        [&context] {
+                            context.handedOver = true;
+                            context.handedOverAt = context.clock->now();
+                            // Handled inside GetMessage, which would wait on: a posted message lets the loop see it.
+                            PostMessageW(nullptr, WM_NULL, 0, 0);
+                        });
 }
 
 // Pumps this thread's messages until the watch hands over or `limit` has passed.
@@ -148,14 +149,15 @@ void programTrial(Figures& figures, Watching& watching, const ClickRecorder& rec
     warmPointerInput();
     platform::holdStartPriority(true);
     const int64_t cpuBefore = processCpuUnits(), started = clock.now();
-    if (!platform::startWatch(look, handOver, &context)) return;
+    platform::Watch worker;
+    if (!startWatch(worker, context)) return;
     Painter painter(recorder, delay);
     const bool fired = waitForHandOver(context, delay + milliseconds(3000));
     const int64_t cpuAfter = processCpuUnits(), ended = clock.now();
     // As the program: the worker, which has handed over, is joined after the run.
     std::optional<int64_t> firstClick;
     if (fired) firstClick = clickRun(recorder.window(), points, clock);
-    platform::stopWatch();
+    worker.stop();
     platform::holdStartPriority(false);
     const std::optional<long long> paint = painter.join();
     if (!fired || !paint) return;
@@ -194,7 +196,8 @@ bool falseFireTrial(const ClickRecorder& recorder, int kind) {
     const PreciseClock clock;
     ScreenWatch watch({recorder.window(), kFirstPoint, kXSpacing, kYSpacing}, clock);
     WatchContext context{&watch, &clock};
-    if (!platform::startWatch(look, handOver, &context)) return false;
+    platform::Watch worker;
+    if (!startWatch(worker, context)) return false;
     bool fired = waitForHandOver(context, milliseconds(600));  // the baseline taken
     const POINT slot = recorder.onScreen(kFirstPoint);
     if (!fired) {
@@ -220,7 +223,7 @@ bool falseFireTrial(const ClickRecorder& recorder, int kind) {
         }
     }
     if (!fired) fired = waitForHandOver(context, milliseconds(800));  // as they fade or go
-    platform::stopWatch();
+    worker.stop();
     return fired;
 }
 

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "platform/win32/scoped_win.h"
 #include "support/poll.h"
 

@@ -1,6 +1,6 @@
 #include "app/about.h"
 
-#include "platform/platform.h"
+#include "platform/boxes_memory.h"
 
 // The build gives the version from the same place as the version resource.
 #ifndef VOSTREL_VERSION

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "core/int_list.h"
-#include "platform/platform.h"
 #include "platform/win_types.h"
+#include "platform/windows_rights.h"
 
 struct GridState {
     bool captured = false;        // a capture has been made: there is a target and a grid

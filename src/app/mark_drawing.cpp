@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/window_dpi.h"
-#include "platform/platform.h"
+#include "core/display_dpi.h"
+#include "platform/display_scale.h"
+#include "platform/pointer_input.h"
 
 namespace {
 

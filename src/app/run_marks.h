@@ -9,6 +9,7 @@
 // for (that box) as it is destroyed, and in any case whenever the main window is
 // enabled again, so they never outlive that moment nor exist while a run clicks.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,21 @@ struct RunMarks {
     std::optional<RECT> keptClear;
 };
 
-// Shows `marks`, replacing whatever marks are shown (the same marks again
-// change nothing on the screen). Marks showing nothing remove them.
-void showRunMarks(const RunMarks& marks);
-// Removes the marks; nothing happens when none are shown.
-void hideRunMarks();
+// The windows that show the marks, on the user-interface thread.
+class RunMarksWindows {
+public:
+    RunMarksWindows();
+    ~RunMarksWindows();
+    RunMarksWindows(const RunMarksWindows&) = delete;
+    RunMarksWindows& operator=(const RunMarksWindows&) = delete;
+
+    // Shows `marks`, replacing whatever marks are shown (the same marks again
+    // change nothing on the screen). Marks showing nothing remove them.
+    void show(const RunMarks& marks);
+    // Removes the marks; nothing happens when none are shown.
+    void hide();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};

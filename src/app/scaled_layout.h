@@ -9,9 +9,7 @@
 #include <cstdint>
 
 #include "app/window_layout.h"
-
-// The DPI the layout table is written for: 100 % scale.
-constexpr int32_t kLayoutDpi = 96;
+#include "core/display_dpi.h"
 
 struct Box {  // relative to the client area's top-left corner
     int32_t x, y, width, height;

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/timed_start_model.h"
+#include "app/window_services.h"
+#include "start/timed_start_model.h"
 
 // Shows the dialog and returns once it has gone: nothing when the wait was
 // cancelled, or the set time when it was handed over, `kHandOverLead`
 // before that time.
-std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events);
+std::optional<int64_t> runTimedStartDialog(const WindowServices& window, TimedStartEvents events);

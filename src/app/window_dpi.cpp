@@ -1,12 +1,8 @@
 #include "app/window_dpi.h"
 
 #include "app/scaled_layout.h"
-#include "platform/platform.h"
-
-int32_t systemDpi() {
-    const std::optional<uint32_t> dpi = platform::readSystemDpi();
-    return dpi ? static_cast<int32_t>(*dpi) : kLayoutDpi;
-}
+#include "core/display_dpi.h"
+#include "platform/display_scale.h"
 
 int32_t windowDpi(HWND window) {
     const std::optional<uint32_t> dpi = platform::dpiForWindow(window);

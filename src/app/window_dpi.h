@@ -7,8 +7,6 @@
 
 #include "platform/win_types.h"
 
-// The system DPI, or 96 where it cannot be read.
-int32_t systemDpi();
 // The DPI of the monitor the window is on, where Windows can tell it
 // (GetDpiForWindow), and otherwise the system DPI: the one scale that
 // Windows 7 and 8 apply to every monitor.

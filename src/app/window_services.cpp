@@ -1,35 +1,40 @@
 #include "app/window_services.h"
 
 #include "app/field_text.h"
-#include "app/main_window.h"
 #include "core/fatal_error.h"
-#include "platform/platform.h"
+#include "platform/boxes_memory.h"
+#include "platform/clocks_timers.h"
+#include "platform/keyboard.h"
 
 namespace {
 
 // A field outlives nothing: once the window is closed, touching one is fatal.
-void requireWindow(Control field, const char* message) {
-    if (mainWindowExists()) return;
+void requireWindow(const MainWindow& window, Control field, const char* message) {
+    if (window.exists()) return;
     raiseFatal({0, message, kMainWindowId, controlId(field), WindowTags{}});
 }
 
 }  // namespace
 
-int32_t readFieldInt(Control field) {
-    requireWindow(field, "读取组件属性时发现指定窗口尚未载入");
-    return fieldTextToInt(fieldTextGbk(field));
+int32_t WindowServices::readFieldInt(Control field) const {
+    requireWindow(window_, field, "读取组件属性时发现指定窗口尚未载入");
+    return fieldTextToInt(window_.fieldTextGbk(field));
 }
 
-void writeFieldInt(Control field, int32_t value) {
-    requireWindow(field, "修改组件属性时发现指定窗口尚未载入");
-    setFieldText(field, formatInt(value));
+void WindowServices::writeFieldInt(Control field, int32_t value) {
+    requireWindow(window_, field, "修改组件属性时发现指定窗口尚未载入");
+    window_.setFieldText(field, formatInt(value));
 }
 
-void showInfo(const std::string& text) { platform::messageBox(text, "信息：", platform::BoxKind::information); }
+void WindowServices::showInfo(const std::string& text) const {
+    platform::messageBox(text, "信息：", platform::BoxKind::information);
+}
 
-void showWarning(const std::string& text) { platform::messageBox(text, "信息：", platform::BoxKind::warning); }
+void WindowServices::showWarning(const std::string& text) const {
+    platform::messageBox(text, "信息：", platform::BoxKind::warning);
+}
 
-void swallowEscapePress() {
+void WindowServices::swallowEscapePress() const {
     // Up means up for a tenth of a second: a key state that flickers (as
     // Wine's does while it catches up with the X server's keyboard) must not
     // open the box while the key is still held.
@@ -43,17 +48,17 @@ void swallowEscapePress() {
     platform::discardEscapeKeyMessages();
 }
 
-bool claimEscapeKey() {
-    const HWND window = mainWindowHandle();
+bool WindowServices::claimEscapeKey() const {
+    const HWND window = window_.handle();
     return window != nullptr && platform::registerEscapeHotkey(window);
 }
 
-void releaseEscapeKey() {
-    if (const HWND window = mainWindowHandle()) platform::unregisterEscapeHotkey(window);
+void WindowServices::releaseEscapeKey() const {
+    if (const HWND window = window_.handle()) platform::unregisterEscapeHotkey(window);
     platform::discardHotkeyMessages();
 }
 
-void delayWithEvents(int32_t ms) {
+void WindowServices::delayWithEvents(int32_t ms) {
     if (ms <= 0) return;
     // Elapsed ticks, not a deadline: a deadline past the 32-bit wrap would
     // compare as already reached.
@@ -61,10 +66,10 @@ void delayWithEvents(int32_t ms) {
     const auto wait = static_cast<uint32_t>(ms);
     // Busy, and pumping twice either side of each look at the clock, on purpose: the wait's pacing is kept exactly.
     for (;;) {
-        processPendingMessages();
-        processPendingMessages();
+        window_.processPendingMessages();
+        window_.processPendingMessages();
         if (platform::getTickCount() - start > wait) return;
-        processPendingMessages();
-        processPendingMessages();
+        window_.processPendingMessages();
+        window_.processPendingMessages();
     }
 }

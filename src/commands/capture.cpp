@@ -3,11 +3,9 @@
 #include <string>
 
 #include "app/grid_state.h"
-#include "app/run_marks.h"
-#include "app/window_services.h"
 #include "commands/run_preview.h"
 #include "core/wrapping.h"
-#include "platform/platform.h"
+#include "platform/windows_rights.h"
 #include "pointer/geometry.h"
 #include "pointer/input_rights.h"
 
@@ -27,23 +25,23 @@ void fillProgression(IntList& list, int32_t first, int32_t spacing, int32_t coun
 
 }  // namespace
 
-void captureOrigin() {
+void captureOrigin(CommandContext& context) {
     // A capture pressed again during the wait runs nested in it: the wait is
     // over only when the outermost one's is.
     const bool nested = gridState.captureWaiting;
     gridState.captureWaiting = true;
-    delayWithEvents(3000);
+    context.window.delayWithEvents(3000);
     gridState.captureWaiting = nested;
     gridState.targetWindow = windowUnderCursor();
     gridState.origin = cursorRelativeTo(gridState.targetWindow);
     gridState.targetIdentity = platform::windowIdentity(gridState.targetWindow);
-    writeFieldInt(Control::编辑框1, gridState.origin.x);
-    writeFieldInt(Control::编辑框2, gridState.origin.y);
+    context.window.writeFieldInt(Control::编辑框1, gridState.origin.x);
+    context.window.writeFieldInt(Control::编辑框2, gridState.origin.y);
 
-    gridState.columnCount = readFieldInt(Control::编辑框5);
-    gridState.rowCount = readFieldInt(Control::编辑框6);
-    const int32_t xSpacing = readFieldInt(Control::编辑框3);
-    const int32_t ySpacing = readFieldInt(Control::编辑框4);
+    gridState.columnCount = context.window.readFieldInt(Control::编辑框5);
+    gridState.rowCount = context.window.readFieldInt(Control::编辑框6);
+    const int32_t xSpacing = context.window.readFieldInt(Control::编辑框3);
+    const int32_t ySpacing = context.window.readFieldInt(Control::编辑框4);
 
     // Both lists are resized before either is filled.
     gridState.xList.resize(gridState.columnCount, {kRoutine, 1});
@@ -67,7 +65,7 @@ void captureOrigin() {
     // The marks show while the box is open. The window removes them as it is
     // enabled again, before anything else can reach it; removing them here
     // covers a window that is gone by then.
-    showRunMarks(preview.marks);
-    showInfo(report);
-    hideRunMarks();
+    context.marks.show(preview.marks);
+    context.window.showInfo(report);
+    context.marks.hide();
 }

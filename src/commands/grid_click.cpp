@@ -4,14 +4,13 @@
 #include <string>
 
 #include "app/grid_state.h"
-#include "app/start_time.h"
-#include "app/window_services.h"
 #include "commands/run_points.h"
 #include "commands/target_checks.h"
 #include "core/wrapping.h"
-#include "platform/platform.h"
+#include "platform/threads.h"
 #include "pointer/geometry.h"
 #include "pointer/home_keeper.h"
+#include "start/start_time.h"
 
 namespace {
 
@@ -67,14 +66,14 @@ std::string timing(const GridRunOutcome& outcome) {
 // the moment up (no click, no box). The pointer goes home after. False when
 // given up.
 template <typename Moment>
-bool clickChecked(GridRunOutcome& outcome, Moment moment) {
-    const bool escapeIsHotkey = claimEscapeKey();
+bool clickChecked(CommandContext& context, GridRunOutcome& outcome, Moment moment) {
+    const bool escapeIsHotkey = context.window.claimEscapeKey();
     ClickRun& run = outcome.run.emplace(escapeIsHotkey);
     const std::optional<const PreciseClock*> clock = moment();
     if (!clock) {
         // The held key must close nothing.
-        swallowEscapePress();
-        if (escapeIsHotkey) releaseEscapeKey();
+        context.window.swallowEscapePress();
+        if (escapeIsHotkey) context.window.releaseEscapeKey();
         return false;
     }
     if (*clock != nullptr) {
@@ -84,25 +83,27 @@ bool clickChecked(GridRunOutcome& outcome, Moment moment) {
     }
     clickEveryPoint(run);
     run.finish();
-    keepPointerHome(run.home(), run.aside(), runFootprint());
+    context.pointerHome.keep(run.home(), run.aside(), runFootprint());
     // A held key repeats: the hotkey keeps each repeat from the target until
     // the key is up, and only then is given back.
-    if (run.end() == ClickRun::End::stoppedByEscape) swallowEscapePress();
-    if (escapeIsHotkey) releaseEscapeKey();
+    if (run.end() == ClickRun::End::stoppedByEscape) context.window.swallowEscapePress();
+    if (escapeIsHotkey) context.window.releaseEscapeKey();
     return true;
 }
 
 }  // namespace
 
-void clickGrid() {
+void clickGrid(CommandContext& context) {
     GridRunOutcome outcome{runRefusal(), std::nullopt, "", 0};
-    if (outcome.refusal == nullptr) clickChecked(outcome, [] { return std::optional<const PreciseClock*>(nullptr); });
-    reportGridRun(outcome);
+    if (outcome.refusal == nullptr) {
+        clickChecked(context, outcome, [] { return std::optional<const PreciseClock*>(nullptr); });
+    }
+    reportGridRun(context.window, outcome);
 }
 
 // Everything a run does before its first click happens before `setTime`, so
 // that the first click follows the moment as closely as it can.
-void clickGridAt(int64_t setTime) {
+void clickGridAt(CommandContext& context, int64_t setTime) {
     GridRunOutcome outcome{runRefusal(), std::nullopt, "定时", setTime};
     std::optional<PreciseClock> clock;
     const auto waitForTheMoment = [&]() -> std::optional<const PreciseClock*> {
@@ -112,40 +113,42 @@ void clickGridAt(int64_t setTime) {
         platform::holdStartPriority(false);
         return std::nullopt;
     };
-    if (outcome.refusal == nullptr && !clickChecked(outcome, waitForTheMoment)) return;
-    reportGridRun(outcome);
+    if (outcome.refusal == nullptr && !clickChecked(context, outcome, waitForTheMoment)) return;
+    reportGridRun(context.window, outcome);
 }
 
-GridRunOutcome clickGridOnChange(int64_t changeSeenAt, const PreciseClock& clock) {
+GridRunOutcome clickGridOnChange(CommandContext& context, int64_t changeSeenAt, const PreciseClock& clock) {
     GridRunOutcome outcome{runRefusal(), std::nullopt, "变色", changeSeenAt};
-    if (outcome.refusal == nullptr) clickChecked(outcome, [&] { return std::optional<const PreciseClock*>(&clock); });
+    if (outcome.refusal == nullptr) {
+        clickChecked(context, outcome, [&] { return std::optional<const PreciseClock*>(&clock); });
+    }
     return outcome;
 }
 
-void reportGridRun(const GridRunOutcome& outcome) {
+void reportGridRun(const WindowServices& window, const GridRunOutcome& outcome) {
     if (outcome.refusal != nullptr) {
-        showWarning(outcome.refusal);
+        window.showWarning(outcome.refusal);
         return;
     }
     const ClickRun& run = *outcome.run;
     switch (run.end()) {
         case ClickRun::End::completed:
             if (run.pointsSkipped() == 0) {
-                showInfo("抢班完成" + timing(outcome));
+                window.showInfo("抢班完成" + timing(outcome));
             } else {
-                showWarning("有 " + std::to_string(run.pointsSkipped()) + " 个点在屏幕之外，没有点击：点击了 " +
-                            std::to_string(run.clicksMade()) + " 次，共 " + std::to_string(clicksAsked()) + " 次。" +
-                            timing(outcome));
+                window.showWarning("有 " + std::to_string(run.pointsSkipped()) + " 个点在屏幕之外，没有点击：点击了 " +
+                                   std::to_string(run.clicksMade()) + " 次，共 " + std::to_string(clicksAsked()) +
+                                   " 次。" + timing(outcome));
             }
             break;
         case ClickRun::End::stoppedByEscape:
-            showInfo(progress(run) + (run.pointsSkipped() == 0 ? "" : "。" + skippedNote(run)));
+            window.showInfo(progress(run) + (run.pointsSkipped() == 0 ? "" : "。" + skippedNote(run)));
             break;
         case ClickRun::End::refused:
             // Never "done": the user must know that nothing more was clicked.
-            showWarning("系统拒绝了模拟点击，" + progress(run) + "。" + skippedNote(run) +
-                        "\r\n\r\n屏幕锁定或出现管理员权限提示时无法点击；"
-                        "目标程序以管理员身份运行时，Vostrel 也须以管理员身份运行。");
+            window.showWarning("系统拒绝了模拟点击，" + progress(run) + "。" + skippedNote(run) +
+                               "\r\n\r\n屏幕锁定或出现管理员权限提示时无法点击；"
+                               "目标程序以管理员身份运行时，Vostrel 也须以管理员身份运行。");
             break;
     }
 }

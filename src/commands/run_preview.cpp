@@ -8,7 +8,7 @@
 #include "app/grid_state.h"
 #include "commands/run_points.h"
 #include "core/wrapping.h"
-#include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "pointer/geometry.h"
 #include "pointer/screen_area.h"
 

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "app/grid_state.h"
-#include "app/run_marks.h"
 #include "app/screen_trigger_dialog.h"
-#include "app/window_services.h"
 #include "commands/grid_click.h"
 #include "commands/run_preview.h"
 #include "commands/target_checks.h"
+#include "core/display_dpi.h"
 #include "core/wrapping.h"
-#include "platform/platform.h"
+#include "platform/threads.h"
 #include "pointer/warm_up.h"
 
 namespace {
@@ -28,38 +27,14 @@ WatchedSlot watchedSlot() {
             spacing(gridState.yList, gridState.rowCount)};
 }
 
-std::optional<GridRunOutcome> triggeredRun;
-
 // The run's marks where the target is now, none inside the watched square:
 // its pixels must be the target's own.
-void showMarks() {
+void showMarks(CommandContext& context) {
     RunMarks marks = previewRun(kRoutine).marks;
     const WatchedSlot slot = watchedSlot();
     if (const std::optional<POINT> point = firstPointOnScreen(slot))
         marks.keptClear = watchedSquare(*point, dpiAt(*point));
-    showRunMarks(marks);
-}
-
-void onWatchStarted(const RECT&) {
-    // The first pointer-moving injection is slow; made now, it is not the run's.
-    warmPointerInput();
-    showMarks();
-    platform::holdStartPriority(true);
-}
-
-// Said while watching; the watch goes on. The marks follow the target.
-std::string onWatchTick() {
-    showMarks();
-    return targetWarning();
-}
-
-void onChanged(int64_t changeSeenAt, const PreciseClock& clock) {
-    triggeredRun = clickGridOnChange(changeSeenAt, clock);
-}
-
-void onWatchEnded() {
-    hideRunMarks();
-    platform::holdStartPriority(false);
+    context.marks.show(marks);
 }
 
 std::vector<POINT> runPoints() {
@@ -71,18 +46,36 @@ std::vector<POINT> runPoints() {
 
 }  // namespace
 
-void startScreenTriggeredRun() {
+void startScreenTriggeredRun(CommandContext& context) {
     if (gridState.captureWaiting) return;  // it would hold the capture until it is over
     if (!gridState.captured) {
-        showInfo("请先按“取坐标”取得目标窗口，再变色点击。");
+        context.window.showInfo("请先按“取坐标”取得目标窗口，再变色点击。");
         return;
     }
-    triggeredRun.reset();
-    const bool ran = runScreenTriggerDialog(watchedSlot(), {.watchStarted = onWatchStarted,
-                                                            .watchTick = onWatchTick,
-                                                            .changed = onChanged,
-                                                            .watchEnded = onWatchEnded,
-                                                            .runPoints = runPoints});
+    std::optional<GridRunOutcome> triggeredRun;
+    const bool ran = runScreenTriggerDialog(
+        context.window, watchedSlot(),
+        {.watchStarted =
+             [&](const RECT&) {
+                 // The first pointer-moving injection is slow; made now, it is not the run's.
+                 warmPointerInput();
+                 showMarks(context);
+                 platform::holdStartPriority(true);
+             },
+         // Said while watching; the watch goes on. The marks follow the target.
+         .watchTick =
+             [&] {
+                 showMarks(context);
+                 return std::string(targetWarning());
+             },
+         .changed = [&](int64_t changeSeenAt,
+                        const PreciseClock& clock) { triggeredRun = clickGridOnChange(context, changeSeenAt, clock); },
+         .watchEnded =
+             [&] {
+                 context.marks.hide();
+                 platform::holdStartPriority(false);
+             },
+         .runPoints = runPoints});
     // The box once the dialog has gone.
-    if (ran && triggeredRun) reportGridRun(*triggeredRun);
+    if (ran && triggeredRun) reportGridRun(context.window, *triggeredRun);
 }

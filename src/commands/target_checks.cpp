@@ -1,7 +1,7 @@
 #include "commands/target_checks.h"
 
 #include "app/grid_state.h"
-#include "platform/platform.h"
+#include "platform/windows_rights.h"
 #include "pointer/input_rights.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <vector>
 
 namespace {
+// The routines the process runs as it ends: one list for the process, as
+// its end is one, registered at start-up and run by the entry point.
 std::vector<EndRoutine> routines;
 }  // namespace
 

@@ -1,9 +1,13 @@
 #include "core/fatal_error.h"
 
 #include "core/end_routines.h"
-#include "platform/platform.h"
+#include "platform/boxes_memory.h"
 
 namespace {
+// Whether the process is ending with a fatal error: a fact about the process,
+// which anything that finds a failure may raise, from any depth of any
+// command (a list misuse, a field access), and which the window asks before
+// it runs a command.
 bool raised = false;
 constexpr const char* kLineBreak = "\r\n";
 }  // namespace

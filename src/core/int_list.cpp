@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/fatal_error.h"
-#include "platform/platform.h"
+#include "platform/boxes_memory.h"
 
 namespace {
 

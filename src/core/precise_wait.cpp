@@ -1,6 +1,7 @@
 #include "core/precise_wait.h"
 
-#include "platform/platform.h"
+#include "platform/clocks_timers.h"
+#include "platform/keyboard.h"
 
 namespace {
 

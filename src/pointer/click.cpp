@@ -1,6 +1,8 @@
 #include "pointer/click.h"
 
 #include "core/wrapping.h"
+#include "platform/keyboard.h"
+#include "platform/threads.h"
 #include "pointer/absolute_position.h"
 #include "pointer/geometry.h"
 #include "pointer/home_keeper.h"

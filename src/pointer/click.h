@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/precise_wait.h"
-#include "platform/platform.h"
+#include "platform/pointer_input.h"
 
 // Places the pointer at client point (x, y) of `window`; screen point when `window` is 0.
 void moveCursorTo(HWND window, int32_t x, int32_t y);

@@ -1,11 +1,13 @@
 #include "pointer/geometry.h"
 
 #include "core/wrapping.h"
-#include "platform/platform.h"
+#include "platform/pointer_input.h"
+#include "platform/windows_rights.h"
 
 POINT cursorPosition() {
     // A failed read is no position, least of all (0, 0): read again, and if
-    // the pointer still cannot be read, it is where it was last read.
+    // the pointer still cannot be read, it is where it was last read. There
+    // is one pointer, so one last reading of it, whoever read it.
     static POINT last{0, 0};
     constexpr int kReads = 3;
     for (int read = 0; read < kReads; ++read) {

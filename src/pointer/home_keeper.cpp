@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/wrapping.h"
-#include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "pointer/screen_area.h"
 
 namespace {
@@ -34,30 +34,24 @@ POINT asideOf(POINT home, std::span<const RECT> monitors) {
     return onAnyMonitor(right, monitors) ? right : POINT{wrappingSub(home.x, 1), home.y};
 }
 
-namespace {
-
-std::optional<HomeKeeper> keeper;
-
-void tick(void*) {
-    if (!keeper) return;
+void PointerHome::tick() {
+    if (!keeper_) return;
     const std::optional<POINT> reading = platform::getCursorPos();
-    switch (keeper->look(reading)) {
+    switch (keeper_->look(reading)) {
         case HomeKeeper::Action::wait:
             return;
         case HomeKeeper::Action::putHome:
             platform::setCursorPos(reading->x, reading->y);
-            platform::setCursorPos(keeper->home().x, keeper->home().y);
+            platform::setCursorPos(keeper_->home().x, keeper_->home().y);
             return;
         case HomeKeeper::Action::stop:
             break;
     }
-    platform::stopTicks();
-    keeper.reset();
+    ticker_.stop();
+    keeper_.reset();
 }
 
-}  // namespace
-
-void keepPointerHome(POINT home, POINT aside, RunFootprint footprint) {
-    keeper.emplace(home, aside, std::move(footprint));
-    if (!platform::startTicks(HomeKeeper::kTickMs, tick, nullptr)) keeper.reset();
+void PointerHome::keep(POINT home, POINT aside, RunFootprint footprint) {
+    keeper_.emplace(home, aside, std::move(footprint));
+    if (!ticker_.start(HomeKeeper::kTickMs, [this] { tick(); })) keeper_.reset();
 }

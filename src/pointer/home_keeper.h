@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/clocks_timers.h"
 #include "platform/win_types.h"
 
 // Where a run clicked, as the screen points of a lattice: the target's client
@@ -67,5 +68,16 @@ private:
 // right of it, or left where no monitor shows the pixel right of it.
 POINT asideOf(POINT home, std::span<const RECT> monitors);
 
-// Starts a HomeKeeper on a timer of this thread, in place of any before it.
-void keepPointerHome(POINT home, POINT aside, RunFootprint footprint);
+// Keeps the pointer home after each run: a HomeKeeper on a ticker of the
+// user-interface thread, one run's at a time.
+class PointerHome {
+public:
+    // Starts looking after the run just made, in place of the run before.
+    void keep(POINT home, POINT aside, RunFootprint footprint);
+
+private:
+    void tick();
+
+    platform::Ticker ticker_;
+    std::optional<HomeKeeper> keeper_;
+};

@@ -1,6 +1,6 @@
 #include "pointer/input_rights.h"
 
-#include "platform/platform.h"
+#include "platform/windows_rights.h"
 
 bool windowRefusesOurInput(HWND window) {
     if (window == nullptr || window == platform::desktopWindow()) return false;

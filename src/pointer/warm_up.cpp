@@ -1,6 +1,6 @@
 #include "pointer/warm_up.h"
 
-#include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "pointer/absolute_position.h"
 #include "pointer/geometry.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/start_time.h"
+#include "start/start_time.h"
 
 namespace {
 

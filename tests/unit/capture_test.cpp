@@ -69,7 +69,7 @@ TEST_F(CaptureTest, FieldTextsGiveTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setFields(c.xSpacing, c.ySpacing, c.xCount, c.yCount);
-        captureOrigin();
+        captureOrigin(context);
         EXPECT_EQ(gridState.targetWindow, target);
         EXPECT_EQ(gridState.origin, (POINT{10, 20}));
         EXPECT_EQ(gridState.columnCount, static_cast<int32_t>(c.xs.size()));
@@ -90,11 +90,9 @@ TEST_F(CaptureTest, WaitsThenShowsTheOriginReadsTheParametersAndReportsWithTheRu
     os.onProcessMessages = [&] {
         if (os.ticks >= 4000) os.pointer = {110, 220};
     };
-    captureOrigin();
+    captureOrigin(context);
 
-    // Three seconds at a 1000 ms tick: the wait ends at the first reading
-    // more than 3000 ms past its start, the fifth.
-    EXPECT_EQ(fake::callsOf({"getTickCount"}).size(), 5u);
+    expectThreeSecondWait();
     // Taken where the pointer rests once the wait is over.
     EXPECT_EQ(gridState.targetWindow, target);
     EXPECT_EQ(gridState.origin, (POINT{10, 20}));
@@ -159,7 +157,7 @@ TEST_F(CaptureTest, PointsOffEveryMonitorAreCountedAtTheEndOfTheBox) {
             os.processes[os.ownProcessId] = {Reading::read, kMedium};
             os.processes[fake::kOtherProcess] = {Reading::read, kHigh};
         }
-        captureOrigin();
+        captureOrigin(context);
         EXPECT_EQ(onlyBoxText(), c.text);
         ASSERT_EQ(os.runMarksShown.size(), 1u);
         EXPECT_EQ(os.runMarksShown[0].gridPoints.size(), c.gridMarks);
@@ -199,7 +197,7 @@ TEST_F(CaptureTest, WarnsWhenTheTargetRunsWithHigherRights) {
         os.windowAtPoint = c.window;
         os.processes[os.ownProcessId] = {Reading::read, kMedium};
         if (c.targetProcess) os.processes[fake::kOtherProcess] = os.processes[4] = *c.targetProcess;
-        captureOrigin();
+        captureOrigin(context);
         EXPECT_EQ(onlyBoxText(), c.text);
         EXPECT_EQ(os.boxes.front().kind, platform::BoxKind::information);
         EXPECT_EQ(gridState.targetWindow, c.window) << "the capture completes all the same";
@@ -208,7 +206,7 @@ TEST_F(CaptureTest, WarnsWhenTheTargetRunsWithHigherRights) {
 
 TEST_F(CaptureTest, WindowAndOriginComeFromTwoReadingsOfThePointer) {
     os.cursorReadings = {{110, 220}, {125, 250}};  // the pointer moves between them
-    captureOrigin();
+    captureOrigin(context);
     EXPECT_EQ(fake::callsOf({"windowFromPoint"}), (std::vector<std::string>{"windowFromPoint (110,220) -> 0x40"}));
     EXPECT_EQ(gridState.origin, (POINT{25, 50}));
     EXPECT_EQ(os.fields[Control::编辑框1], "25");
@@ -219,7 +217,7 @@ TEST_F(CaptureTest, NoWindowUnderThePointerTakesTheScreenPosition) {
     os.windowAtPoint = nullptr;
     os.pointer = {-300, 400};
     setFields("10", "10", "2", "1");
-    captureOrigin();
+    captureOrigin(context);
     EXPECT_EQ(gridState.targetWindow, nullptr);
     EXPECT_EQ(gridState.origin, (POINT{-300, 400}));
     EXPECT_EQ(elementsOf(gridState.xList), (std::vector<int32_t>{-300, -290}));
@@ -254,7 +252,7 @@ TEST_F(CaptureTest, BadCountsAreFatalAfterTheOriginIsShown) {
         SetUp();  // each case from the fixture's fresh desktop
         setFields("150", "33", c.xCount, c.yCount);
 
-        EXPECT_EQ(exitStatusOf(captureOrigin), -1);
+        EXPECT_EQ(exitStatusOf([&] { captureOrigin(context); }), -1);
         EXPECT_EQ(onlyBoxText(), c.text);
         EXPECT_EQ(os.fields[Control::编辑框1], "10");
         EXPECT_EQ(os.fields[Control::编辑框2], "20");
@@ -266,10 +264,10 @@ TEST_F(CaptureTest, ClosingTheWindowDuringTheWaitFailsAtTheFirstFieldWrite) {
     os.onProcessMessages = [] {
         if (fake::world().windowExists) fake::closeMainWindow();
     };
-    EXPECT_EQ(exitStatusOf(captureOrigin), -1);
+    EXPECT_EQ(exitStatusOf([&] { captureOrigin(context); }), -1);
     // The wait ran to its end and the pointer was read; then the first field
     // write found the window gone, and nothing was written.
-    EXPECT_EQ(fake::callsOf({"getTickCount"}).size(), 5u);
+    expectThreeSecondWait();
     EXPECT_EQ(gridState.targetWindow, target);
     EXPECT_EQ(gridState.origin, (POINT{10, 20}));
     EXPECT_TRUE(fake::callsOf({"setFieldText", "fieldTextGbk"}).empty());
@@ -290,13 +288,13 @@ TEST_F(CaptureTest, CaptureNestedInTheWaitIsOverwrittenByTheOuterOne) {
     os.onProcessMessages = [&] {
         if (pressed) return;
         pressed = true;
-        captureOrigin();  // the capture button, pressed during the wait
+        captureOrigin(context);  // the capture button, pressed during the wait
         // The nested capture showed its own point, (50, 60) on the target.
         EXPECT_EQ(os.fields[Control::编辑框1], "-50");
         EXPECT_EQ(os.fields[Control::编辑框2], "-140");
         os.fields[Control::编辑框5] = "3";  // then the user types a new X count
     };
-    captureOrigin();
+    captureOrigin(context);
 
     EXPECT_EQ(os.fields[Control::编辑框1], "10");
     EXPECT_EQ(os.fields[Control::编辑框2], "20");

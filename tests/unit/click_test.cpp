@@ -99,7 +99,7 @@ TEST_F(ClickTest, RunClicksTheOriginThenColumnByColumn) {
     // The user moves the mouse during the run: the clicks still come back to
     // where the pointer was when the run began.
     os.cursorReadings = {kHome, {1, 1}, {2, 2}};
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(fake::pressesRelativeTo(kTargetOrigin),
               (std::vector<POINT>{{0, 0}, {100, 40}, {100, 73}, {100, 106}, {250, 40}, {250, 73}, {250, 106}}));
     for (const fake::Press& press : os.presses) EXPECT_EQ(press.buttons, kLeftClick);
@@ -128,7 +128,7 @@ TEST_F(ClickTest, RunOfOneByOneClicksTheClientOriginAndTheCapturedOrigin) {
     std::vector<bool> hotkeyAtEachClick;  // whether Esc was the run's hotkey at each injection
     os.onSendInput = [&] { hotkeyAtEachClick.push_back(os.hotkeyRegistered); };
     os.calls.clear();
-    clickGrid();
+    clickGrid(context);
 
     // The client origin, then the captured point, each one injection that
     // carries its press and its move back home.
@@ -153,7 +153,7 @@ TEST_F(ClickTest, RunOfOneByOneClicksTheClientOriginAndTheCapturedOrigin) {
 }
 
 TEST_F(ClickTest, RunBeforeAnyCaptureClicksTheScreenOriginOnce) {
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(pressPoints(), (std::vector<POINT>{{0, 0}}));
     EXPECT_TRUE(fake::callsOf({"clientToScreen"}).empty());
     ASSERT_EQ(os.boxes.size(), 1u);
@@ -177,14 +177,14 @@ TEST_F(ClickTest, RunFollowsATargetThatMovesBetweenClicks) {
         fake::Window& moved = os.windows[target];
         moved.clientOrigin = {moved.clientOrigin.x + 7, moved.clientOrigin.y + 3};
     };
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(pressPoints(), (std::vector<POINT>{{200, 300}, {217, 308}, {234, 311}}));
 
     // And the next run starts from where the window is now.
     os.presses.clear();
     os.onSendInput = nullptr;
     os.windows[target].clientOrigin = {800, 40};
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(pressPoints(), (std::vector<POINT>{{800, 40}, {810, 45}, {820, 45}}));
 }
 

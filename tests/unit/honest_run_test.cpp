@@ -96,7 +96,7 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
         if (c.targetProcess) os.processes[fake::kOtherProcess] = *c.targetProcess;
         setGrid(c.window, {10}, {5});
         if (os.windows.count(fake::handle(0x30)) != 0) c.since(os.windows[fake::handle(0x30)]);
-        clickGrid();
+        clickGrid(context);
 
         EXPECT_EQ(pressPoints(), c.presses);
         if (c.refusal != nullptr) {
@@ -114,11 +114,11 @@ TEST_F(HonestRunTest, ATargetThatCannotTakeClicksGetsNoneAndTheBoxSaysWhy) {
 TEST_F(HonestRunTest, AfterRestoringTheTargetTheNextRunClicksIt) {
     setGrid(target, {10}, {5});
     os.windows[target].minimized = true;
-    clickGrid();
+    clickGrid(context);
     EXPECT_TRUE(os.presses.empty());
     os.windows[target].minimized = false;
     os.boxes.clear();
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(fake::pressesRelativeTo(kTargetOrigin), (std::vector<POINT>{{0, 0}, {10, 5}}));
     expectOnlyBox("抢班完成", platform::BoxKind::information);
 }
@@ -185,7 +185,7 @@ TEST_F(HonestRunTest, PointsOffEveryMonitorAreSkippedAndCounted) {
         os.monitors = c.monitors;
         os.desktop = c.desktop;
         setGrid(fake::addWindow(0x30, c.targetOrigin), c.xs, c.ys);
-        clickGrid();
+        clickGrid(context);
         EXPECT_EQ(fake::pressesRelativeTo(c.targetOrigin), c.presses);
         EXPECT_EQ(os.inputBatches.size(), c.presses.size()) << "no input at all for a skipped point";
         expectOnlyBox(c.box, c.kind);
@@ -221,7 +221,7 @@ TEST_F(HonestRunTest, AStoppedRunAlsoTellsOfThePointsSkipped) {
         setGrid(fake::addWindow(0x30, {900, 100}), xs, ys);
         os.escapeDownAfterInjections = c.escapeAfter;
         os.refuseFromInjection = c.refuseFrom;
-        clickGrid();
+        clickGrid(context);
         ASSERT_EQ(os.boxes.size(), 1u);
         EXPECT_EQ(os.boxes[0].text, c.box);
     }
@@ -230,7 +230,7 @@ TEST_F(HonestRunTest, AStoppedRunAlsoTellsOfThePointsSkipped) {
 TEST_F(HonestRunTest, EscPressedAsTheHotkeyStopsTheRunThoughTheKeyStateReadsUp) {
     setGrid(target, {10, 20, 30}, {5});
     os.hotkeyPressAfterInjections = 2;
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(os.inputBatches.size(), 2u);
     EXPECT_EQ(os.pointer, kHome);
     expectOnlyBox("已停止：点击了 2 次，共 4 次", platform::BoxKind::information);
@@ -243,7 +243,7 @@ TEST_F(HonestRunTest, WhenEscCannotBeRegisteredTheKeyStateAloneStopsTheRun) {
     setGrid(target, {10, 20, 30}, {5});
     os.hotkeyTakenElsewhere = true;
     os.escapeDownAfterInjections = 3;
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(os.inputBatches.size(), 3u);
     expectOnlyBox("已停止：点击了 3 次，共 4 次", platform::BoxKind::information);
     EXPECT_TRUE(fake::callsOf({"hotkeyMessageWaiting", "unregisterEscapeHotkey"}).empty());
@@ -272,7 +272,7 @@ TEST_F(HonestRunTest, EscIsGivenBackBeforeTheBoxWhateverEndedTheRun) {
         os.escapeDownAfterInjections = c.escapeAfter;
         os.hotkeyPressAfterInjections = c.hotkeyAfter;
         os.refuseFromInjection = c.refuseFrom;
-        clickGrid();
+        clickGrid(context);
         const auto calls = fake::callsOf({"registerEscapeHotkey", "sendMouseInput", "setCursorPos", "sleep",
                                           "unregisterEscapeHotkey", "discardHotkeyMessages", "messageBox"});
         ASSERT_GE(calls.size(), 4u);

@@ -94,7 +94,7 @@ using PointerHomeTest = GridRunTest;
 // the system and the screen agree, then home.
 TEST_F(PointerHomeTest, WhileTheBoxIsUpAPointerLeftOnTheRunsPointsIsPutBack) {
     setGrid(target, {10, 20}, {5, 6});
-    clickGrid();
+    clickGrid(context);
     ASSERT_EQ(os.boxes.size(), 1u);
     ASSERT_EQ(os.tickInterval, std::optional<uint32_t>(10u)) << "no timer at the box";
 
@@ -117,7 +117,7 @@ TEST_F(PointerHomeTest, WhileTheBoxIsUpAPointerLeftOnTheRunsPointsIsPutBack) {
 
 TEST_F(PointerHomeTest, APointerTheUserMovedIsLeftWhereItIs) {
     setGrid(target, {10, 20}, {5, 6});
-    clickGrid();
+    clickGrid(context);
     os.pointer = {640, 512};
     os.calls.clear();
     fake::tickTimer();
@@ -132,7 +132,7 @@ TEST_F(PointerHomeTest, APointerTheUserMovedIsLeftWhereItIs) {
 TEST_F(PointerHomeTest, AFailedReadOfThePointerIsNeverTakenAsAPosition) {
     setGrid(target, {10}, {5});
     os.failingCursorReads = {1};  // the run's read of its home
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(fake::callsOf({"getCursorPos"}),
               (std::vector<std::string>{"getCursorPos -> failed", "getCursorPos -> (1000,700)"}));
     EXPECT_EQ(os.pointer, kHome);

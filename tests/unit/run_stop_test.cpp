@@ -30,7 +30,7 @@ TEST_F(RunStopTest, EscBeforeTheFirstClickClicksNothing) {
     setGrid(target, {10, 20}, {5, 6});
     os.escapeDownAfterInjections = 0;
     os.escapeSleepsUntilUp = 2;
-    clickGrid();
+    clickGrid(context);
     EXPECT_TRUE(os.inputBatches.empty());
     EXPECT_TRUE(os.presses.empty());
     EXPECT_EQ(os.pointer, kHome);
@@ -66,7 +66,7 @@ TEST_F(RunStopTest, TheKeyMustStayUpBeforeTheBoxOpens) {
     // After the stop's first look: up three times, down again, then up.
     os.escapeReadingsAfterSleeps = {false, false, false, true,  false, false, false,
                                     false, false, false, false, false, false, false};
-    clickGrid();
+    clickGrid(context);
     const auto looks = fake::callsOf({"escapeKeyDown"});
     ASSERT_EQ(looks.size(), 2u + 1u + 14u);  // before each click, the wait's first, one after each sleep
     EXPECT_EQ(looks.back(), "escapeKeyDown -> no");
@@ -81,7 +81,7 @@ TEST_F(RunStopTest, EscGoingDownMidRunStopsBeforeTheNextClick) {
     for (int32_t i = 0; i < 70000; ++i) xs[static_cast<size_t>(i)] = ys[static_cast<size_t>(i)] = i;
     setGrid(target, xs, ys);
     os.escapeDownAfterInjections = 5;
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(pressPoints(), runPoints(xs, ys, 5));
     EXPECT_EQ(os.inputBatches.size(), 5u);
     EXPECT_EQ(os.pointer, kHome);
@@ -110,7 +110,7 @@ TEST_F(RunStopTest, RefusedInputStopsTheRunAndSaysSo) {
         setGrid(target, xs, ys);
         os.refuseFromInjection = c.refusedInjection;
         os.insertedWhenRefused = c.inserted;
-        clickGrid();
+        clickGrid(context);
 
         EXPECT_EQ(os.inputBatches.size(), c.refusedInjection) << "no injection after the refused one";
         EXPECT_EQ(pressPoints(), runPoints(xs, ys, c.clicksMade));
@@ -128,7 +128,7 @@ TEST_F(RunStopTest, EveryInputInsertedIsACompletedRun) {
     setGrid(target, {10, 20, 30}, {5, 6});
     os.refuseFromInjection = 1;
     os.insertedWhenRefused = 2;  // all of each click's inputs
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(os.presses.size(), 7u);
     ASSERT_EQ(os.boxes.size(), 1u);
     EXPECT_EQ(os.boxes[0].text, "抢班完成");
@@ -138,10 +138,10 @@ TEST_F(RunStopTest, EveryInputInsertedIsACompletedRun) {
 TEST_F(RunStopTest, TheRunAfterAStopClicksEverything) {
     setGrid(target, {10, 20}, {5});
     os.escapeDownAfterInjections = 1;
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(os.presses.size(), 1u);
     os.presses.clear();
-    clickGrid();
+    clickGrid(context);
     EXPECT_EQ(pressPoints(), runPoints({10, 20}, {5}, 3));
     ASSERT_EQ(os.boxes.size(), 2u);
     EXPECT_EQ(os.boxes[0].text, "已停止：点击了 1 次，共 3 次");

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/dialog_placement.h"
-#include "app/screen_trigger_model.h"
 #include "commands/screen_trigger.h"
 #include "grid_fixture.h"
 #include "program/start_program.h"
+#include "start/screen_trigger_model.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
             EXPECT_TRUE(model.start());
             if (meanwhile) meanwhile(model);
         };
-        startScreenTriggeredRun();
+        startScreenTriggeredRun(context);
     }
 
     // The watch's looks for `ms` of the true time, or until the hand-over;
@@ -66,7 +66,7 @@ protected:
 TEST_F(ScreenTriggerTest, BeforeTheFirstCaptureSaysSoAndOpensNothing) {
     gridState = GridState{};
     initGridState();
-    startScreenTriggeredRun();
+    startScreenTriggeredRun(context);
     EXPECT_EQ(onlyBoxText(), "请先按“取坐标”取得目标窗口，再变色点击。");
     EXPECT_TRUE(fake::callsOf({"runScreenTriggerDialog"}).empty());
 }
@@ -88,7 +88,7 @@ TEST_F(ScreenTriggerTest, TheDialogSaysWhatItWatchesItsColourAndWhatToDo) {
         os.screenUnreadable = true;
         EXPECT_EQ(model.colourLine(model.presentColour()), "现在的颜色 -");
     };
-    startScreenTriggeredRun();
+    startScreenTriggeredRun(context);
 }
 
 TEST_F(ScreenTriggerTest, WhileWatchingTheLineCountsTheTimeAndWarnsWithoutEndingTheWatch) {
@@ -154,7 +154,7 @@ TEST_F(ScreenTriggerTest, AWatchThatCannotBeginSaysSo) {
         EXPECT_FALSE(model.watching());
         EXPECT_EQ(model.stateLine(), "无法开始看住第一个点，请重试");
     };
-    startScreenTriggeredRun();
+    startScreenTriggeredRun(context);
     EXPECT_FALSE(os.keptAwake);
     EXPECT_FALSE(os.startPriorityHeld);
     EXPECT_FALSE(os.runMarks.has_value());

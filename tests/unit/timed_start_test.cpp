@@ -11,11 +11,11 @@
 
 #include "app/about.h"
 #include "app/grid_state.h"
-#include "app/timed_start_model.h"
 #include "commands/capture.h"
 #include "commands/timed_start.h"
 #include "grid_fixture.h"
 #include "program/start_program.h"
+#include "start/timed_start_model.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
             EXPECT_TRUE(start.start(text));
             if (meanwhile) meanwhile(start);
         };
-        startTimedRun();
+        startTimedRun(context);
     }
 
     // The true times at which each press went in, less the set time.
@@ -53,13 +53,13 @@ TEST_F(TimedStartTest, BeforeTheFirstCaptureSaysSoAndOpensNothing) {
     gridState = GridState{};
     initGridState();
     EXPECT_FALSE(waitingStartAvailable()) << "the system menu item is greyed";
-    startTimedRun();
+    startTimedRun(context);
     EXPECT_EQ(onlyBoxText(), "请先按“取坐标”取得目标窗口，再定时点击。");
     EXPECT_TRUE(fake::callsOf({"runTimedStartDialog"}).empty());
 
     // A capture makes it available.
     os.windowAtPoint = target;
-    captureOrigin();
+    captureOrigin(context);
     EXPECT_TRUE(waitingStartAvailable());
 }
 
@@ -200,7 +200,7 @@ TEST_F(TimedStartTest, ATextThatIsNotATimeBeginsNothing) {
         }
         EXPECT_FALSE(start.waiting());
     };
-    startTimedRun();
+    startTimedRun(context);
     EXPECT_TRUE(fake::callsOf({"setAlarm", "keepAwake"}).empty());
 }
 
@@ -221,7 +221,7 @@ TEST_F(TimedStartTest, WhenTheAlarmCannotBeSetTheWaitDoesNotBegin) {
         EXPECT_EQ(start.explainLine("15:00").substr(0, 32), "将于 15:00:00.000 开始点击");
         start.cancel();
     };
-    startTimedRun();
+    startTimedRun(context);
     EXPECT_TRUE(os.presses.empty());
     EXPECT_TRUE(os.boxes.empty());
     EXPECT_EQ(os.timedStartDialogsClosed, 0) << "closed by a hand-over";
@@ -263,7 +263,7 @@ TEST_F(TimedStartTest, TheDialogStartsAtTheNextWholeMinuteAndShowsTheClock) {
         os.now += 6 * kSecond;
         EXPECT_EQ(start.initialFieldText(), "15:01") << "now less than ten seconds before 15:00";
     };
-    startTimedRun();
+    startTimedRun(context);
 }
 
 // While waiting, the line counts down and warns about the target without

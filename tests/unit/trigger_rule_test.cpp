@@ -1,7 +1,7 @@
 // The screen trigger's rule: the squares it looks at, and which reads of the
 // watched square fire it. Each case is a script of reads in time.
 
-#include "app/trigger_rule.h"
+#include "start/trigger_rule.h"
 
 #include <gtest/gtest.h>
 

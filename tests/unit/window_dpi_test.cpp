@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/window_dpi.h"
+#include "core/display_dpi.h"
 #include "fixture.h"
 
 namespace {

@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
+
+#include "app/main_window.h"
 
 #include "app/grid_state.h"
-#include "app/main_window.h"
-#include "app/run_marks.h"
 #include "app/scaled_layout.h"
 #include "app/win32/controls_win32.h"
 #include "app/win32/window_font.h"
 #include "app/window_dpi.h"
 #include "app/window_keys.h"
 #include "app/window_layout.h"
+#include "core/display_dpi.h"
 #include "core/fatal_error.h"
 #include "platform/win32/scoped_win.h"
 #include "platform/win32/text_win32.h"
@@ -40,13 +42,26 @@ static_assert(WindowKey{VK_TAB} == WindowKey::tab && WindowKey{VK_RETURN} == Win
               WindowKey{VK_ESCAPE} == WindowKey::escape && WindowKey{'T'} == WindowKey::t &&
               WindowKey{'G'} == WindowKey::g && WindowKey{VK_F1} == WindowKey::f1);
 
-class MainWindow final : public WindowBase {
+void raise(const std::function<void()>& handler) {
+    if (handler) handler();
+}
+
+}  // namespace
+
+struct MainWindow::Parts final : WindowBase {
 public:
-    void open(const MainWindowEvents& events);
+    explicit Parts(MainWindowEvents events) : events_(std::move(events)) {}
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+    ~Parts() {
+        if (hwnd() != nullptr) DestroyWindow(hwnd());
+    }
+
+    void open();
     bool exists() const { return hwnd() != nullptr; }
     HWND control(Control c) const { return GetDlgItem(hwnd(), controlId(c)); }
-    // The window's own keys, seen before the focused control; true when handled.
-    bool handleKey(const MSG& message);
+    // The window's own keys first, then the focused control.
+    void dispatch(const MSG& message);
 
 private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -56,9 +71,8 @@ private:
     void createControls(const ScaledLayout& layout);
     void useFontFor(int dpi);
     void layOutControls(int dpi);
-    static void raise(void (*handler)()) {
-        if (handler != nullptr) handler();
-    }
+    // The window's own keys, seen before the focused control; true when handled.
+    bool handleKey(const MSG& message);
     void onCommand(HWND from, WORD notification);
     void addSystemMenuItems();
     bool onSystemCommand(WPARAM item);
@@ -74,18 +88,16 @@ private:
     WindowFont font_;
     HICON largeIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
-    MainWindowEvents events_{};
+    MainWindowEvents events_;
 };
 
-MainWindow mainWindow;
-
 // Shared (not copied) by the class and the window, for the life of the process.
-void MainWindow::loadIcons(HINSTANCE instance) {
+void MainWindow::Parts::loadIcons(HINSTANCE instance) {
     largeIcon_ = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, 32, 32, LR_SHARED));
     smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, 16, 16, LR_SHARED));
 }
 
-void MainWindow::registerClass(HINSTANCE instance) {
+void MainWindow::Parts::registerClass(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     windowClass.hInstance = instance;
@@ -98,8 +110,7 @@ void MainWindow::registerClass(HINSTANCE instance) {
     WindowBase::registerClass(windowClass);
 }
 
-void MainWindow::open(const MainWindowEvents& events) {
-    events_ = events;
+void MainWindow::Parts::open() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     loadIcons(instance);
     registerClass(instance);
@@ -116,7 +127,7 @@ void MainWindow::open(const MainWindowEvents& events) {
 
 // Creates the window hidden, centred on the primary screen with the outer size
 // for its DPI, and exactly that size.
-void MainWindow::placeWindow() {
+void MainWindow::Parts::placeWindow() {
     // Until the window exists, the system DPI is the best guess at the DPI of
     // the monitor it will be on; most often it is that monitor's.
     const int guess = systemDpi();
@@ -146,7 +157,7 @@ void MainWindow::placeWindow() {
     }
 }
 
-void MainWindow::createControls(const ScaledLayout& layout) {
+void MainWindow::Parts::createControls(const ScaledLayout& layout) {
     for (size_t i = 0; i < kControls.size(); ++i) {
         const ControlLayout& entry = kControls[i];
         const Box& box = layout.controls[i];
@@ -163,12 +174,12 @@ void MainWindow::createControls(const ScaledLayout& layout) {
 
 // Makes the window's font for `dpi` and gives it to the window and every
 // control there is.
-void MainWindow::useFontFor(int dpi) {
+void MainWindow::Parts::useFontFor(int dpi) {
     font_.use(hwnd(), dpi);
     SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
-void MainWindow::layOutControls(int dpi) {
+void MainWindow::Parts::layOutControls(int dpi) {
     const ScaledLayout layout = scaledLayout(dpi);
     for (size_t i = 0; i < kControls.size(); ++i) {
         const Box& box = layout.controls[i];
@@ -177,7 +188,7 @@ void MainWindow::layOutControls(int dpi) {
     }
 }
 
-LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::Parts::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = hwnd();
     switch (message) {
         case WM_COMMAND:
@@ -209,8 +220,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
             SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
             return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-        case WM_ENABLE:  // the marks never outlive the box that kept the window disabled
-            if (wParam) hideRunMarks();
+        case WM_ENABLE:  // e.g. the marks never outlive the box that kept the window disabled
+            if (wParam) raise(events_.enabledAgain);
+            return 0;
+        case WM_HOTKEY:
+            raise(events_.escapeHotkey);
             return 0;
         case WM_DPICHANGED:
             onDpiChanged(wParam, reinterpret_cast<const RECT*>(lParam));
@@ -226,7 +240,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void MainWindow::onCommand(HWND from, WORD notification) {
+void MainWindow::Parts::onCommand(HWND from, WORD notification) {
     // A fatal error's box may be open: the window still works, its buttons do nothing.
     if (notification != BN_CLICKED || fatalErrorRaised()) return;
     // The identifiers do not fit WM_COMMAND's 16-bit id, so tell the buttons apart by handle.
@@ -237,7 +251,7 @@ void MainWindow::onCommand(HWND from, WORD notification) {
     }
 }
 
-void MainWindow::addSystemMenuItems() {
+void MainWindow::Parts::addSystemMenuItems() {
     const HMENU menu = GetSystemMenu(hwnd(), FALSE);
     if (menu == nullptr) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -247,7 +261,7 @@ void MainWindow::addSystemMenuItems() {
     AppendMenuW(menu, MF_STRING, kAboutItem, L"关于 Vostrel(&A)");
 }
 
-bool MainWindow::onSystemCommand(WPARAM item) {
+bool MainWindow::Parts::onSystemCommand(WPARAM item) {
     if (fatalErrorRaised()) return false;
     switch (item & 0xFFF0) {
         case kTimedStartItem:
@@ -264,24 +278,24 @@ bool MainWindow::onSystemCommand(WPARAM item) {
     }
 }
 
-void MainWindow::onActivate(WORD state) {
+void MainWindow::Parts::onActivate(WORD state) {
     if (state != WA_INACTIVE) return;  // activation gives the window the focus: onSetFocus
     const HWND focus = GetFocus();
     if (focus != nullptr && IsChild(hwnd(), focus)) lastFocus_ = focus;
 }
 
-void MainWindow::onSetFocus() {
+void MainWindow::Parts::onSetFocus() {
     const bool remembered = lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd(), lastFocus_);
     SetFocus(remembered ? lastFocus_ : control(Control::按钮1));
 }
 
-void MainWindow::onEraseBackground(HDC dc) {
+void MainWindow::Parts::onEraseBackground(HDC dc) {
     RECT client{};
     GetClientRect(hwnd(), &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void MainWindow::onDrawLabel(const DRAWITEMSTRUCT& item) {
+void MainWindow::Parts::onDrawLabel(const DRAWITEMSTRUCT& item) {
     const std::wstring text = windowText(item.hwndItem);
     RECT box = item.rcItem;
     FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
@@ -294,7 +308,7 @@ void MainWindow::onDrawLabel(const DRAWITEMSTRUCT& item) {
 // The window is now on a monitor of another scale. Moving and resizing the
 // controls and changing their font leaves the fields' texts, carets and
 // selections as they are, and the focus where it was.
-void MainWindow::onDpiChanged(WPARAM wParam, const RECT* suggested) {
+void MainWindow::Parts::onDpiChanged(WPARAM wParam, const RECT* suggested) {
     RECT current{};
     GetWindowRect(hwnd(), &current);
     const std::optional<DpiChange> change = readDpiChange(wParam, suggested, current);
@@ -308,7 +322,7 @@ void MainWindow::onDpiChanged(WPARAM wParam, const RECT* suggested) {
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void MainWindow::moveFocus(bool backwards) {
+void MainWindow::Parts::moveFocus(bool backwards) {
     const HWND focus = GetFocus();
     const auto current =
         std::find_if(kFocusCycle.begin(), kFocusCycle.end(), [&](Control c) { return control(c) == focus; });
@@ -318,7 +332,7 @@ void MainWindow::moveFocus(bool backwards) {
     if (next) SetFocus(control(*next));
 }
 
-bool MainWindow::handleKey(const MSG& message) {
+bool MainWindow::Parts::handleKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || hwnd() == nullptr) return false;
     if (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd)) return false;
     const KeyPress press{static_cast<uint32_t>(message.wParam), keyDown(VK_SHIFT), keyDown(VK_CONTROL),
@@ -346,23 +360,25 @@ bool MainWindow::handleKey(const MSG& message) {
     return false;
 }
 
-void dispatch(const MSG& message) {
-    if (mainWindow.handleKey(message)) return;
+void MainWindow::Parts::dispatch(const MSG& message) {
+    if (handleKey(message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
 }
 
-}  // namespace
+MainWindow::MainWindow(MainWindowEvents events) : parts_(std::make_unique<Parts>(std::move(events))) {}
 
-void openMainWindow(const MainWindowEvents& events) { mainWindow.open(events); }
+MainWindow::~MainWindow() = default;
 
-int runMessageLoop() {
+void MainWindow::open() { parts_->open(); }
+
+int MainWindow::runMessageLoop() {
     MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) parts_->dispatch(message);
     return static_cast<int>(message.wParam);
 }
 
-void processPendingMessages() {
+void MainWindow::processPendingMessages() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) break;
@@ -370,16 +386,16 @@ void processPendingMessages() {
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        dispatch(message);
+        parts_->dispatch(message);
     }
 }
 
-bool mainWindowExists() { return mainWindow.exists(); }
+bool MainWindow::exists() const { return parts_->exists(); }
 
-HWND mainWindowHandle() { return mainWindow.hwnd(); }
+HWND MainWindow::handle() const { return parts_->hwnd(); }
 
-std::string fieldTextGbk(Control field) { return toGbk(windowText(mainWindow.control(field))); }
+std::string MainWindow::fieldTextGbk(Control field) const { return toGbk(windowText(parts_->control(field))); }
 
-void setFieldText(Control field, const std::string& text) {
-    SetWindowTextW(mainWindow.control(field), widen(text).c_str());
+void MainWindow::setFieldText(Control field, const std::string& text) {
+    SetWindowTextW(parts_->control(field), widen(text).c_str());
 }

@@ -76,12 +76,20 @@ private:
     void paint() const;
 };
 
-class RunMarksWindows {
-public:
+}  // namespace
+
+struct RunMarksWindows::Parts {
+    Parts() = default;
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+    ~Parts() { hide(); }
+
     void show(const RunMarks& marks);
     void hide();
 
 private:
+    static Parts* active;
+
     static LRESULT CALLBACK onWindowEvent(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
@@ -102,7 +110,11 @@ private:
     std::vector<std::unique_ptr<Strip>> strips_;  // each window's data lives as long as the window
 };
 
-RunMarksWindows runMarksWindows;
+// The marks whose hooks or timer are set. A hook procedure and a thread
+// timer's procedure are called with no context of their own, so the one
+// object that set them is found here; there is one, on the user-interface
+// thread, for as long as they are set.
+RunMarksWindows::Parts* RunMarksWindows::Parts::active = nullptr;
 
 bool Strip::create() {
     WNDCLASSEXW windowClass{};
@@ -124,11 +136,12 @@ void Strip::update() {
     UpdateWindow(hwnd());
 }
 
-bool RunMarksWindows::isMark(HWND window) const {
+bool RunMarksWindows::Parts::isMark(HWND window) const {
     return std::any_of(strips_.begin(), strips_.end(), [&](const auto& strip) { return strip->hwnd() == window; });
 }
 
-void RunMarksWindows::show(const RunMarks& marks) {
+void RunMarksWindows::Parts::show(const RunMarks& marks) {
+    active = this;
     wanted_ = marks;
     if (hook_ == nullptr) hook_ = SetWindowsHookExW(WH_CBT, onWindowEvent, nullptr, GetCurrentThreadId());
     if (focusHook_ == nullptr) focusHook_ = SetWindowsHookExW(WH_CALLWNDPROC, onMessage, nullptr, GetCurrentThreadId());
@@ -144,8 +157,9 @@ void RunMarksWindows::show(const RunMarks& marks) {
     if (timer_ == 0) apply(marks);  // no timer to be had: now rather than never
 }
 
-void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
-    RunMarksWindows& self = runMarksWindows;
+void CALLBACK RunMarksWindows::Parts::onTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (active == nullptr) return;
+    Parts& self = *active;
     if (self.made_) {
         // The tick after the marks were made: what the display reported while
         // they were being made is handled now, and the box raised if it would be.
@@ -173,7 +187,7 @@ void CALLBACK RunMarksWindows::onTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (!self.made_) self.stopTimer();
 }
 
-void RunMarksWindows::stopTimer() {
+void RunMarksWindows::Parts::stopTimer() {
     if (timer_ != 0) KillTimer(nullptr, timer_);
     timer_ = 0;
     made_ = false;
@@ -181,9 +195,9 @@ void RunMarksWindows::stopTimer() {
 
 // Under Wine, asking for the queue's state handles whatever the display has
 // reported; elsewhere it only asks.
-void RunMarksWindows::handleDisplayEvents() { GetQueueStatus(QS_ALLINPUT); }
+void RunMarksWindows::Parts::handleDisplayEvents() { GetQueueStatus(QS_ALLINPUT); }
 
-void RunMarksWindows::apply(const RunMarks& marks) {
+void RunMarksWindows::Parts::apply(const RunMarks& marks) {
     const MarkCanvas canvas = drawMarks(marks, monitorDpis());
     const std::vector<RECT> areas = markStrips(canvas);
 
@@ -220,7 +234,8 @@ void RunMarksWindows::apply(const RunMarks& marks) {
     applied_ = marks;
 }
 
-void RunMarksWindows::hide() {
+void RunMarksWindows::Parts::hide() {
+    if (active == this) active = nullptr;
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
     if (focusHook_ != nullptr) UnhookWindowsHookEx(focusHook_);
     hook_ = nullptr;
@@ -236,8 +251,9 @@ void RunMarksWindows::hide() {
     for (const std::unique_ptr<Strip>& strip : strips) strip->destroy();
 }
 
-LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
-    RunMarksWindows& self = runMarksWindows;
+LRESULT CALLBACK RunMarksWindows::Parts::onWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
+    if (active == nullptr) return CallNextHookEx(nullptr, code, wParam, lParam);
+    Parts& self = *active;
     const auto window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && self.companion_ == nullptr && self.wanted_ && !self.isMark(window)) {
         self.companion_ = window;  // activated as it is made or shown
@@ -247,8 +263,9 @@ LRESULT CALLBACK RunMarksWindows::onWindowEvent(int code, WPARAM wParam, LPARAM 
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-LRESULT CALLBACK RunMarksWindows::onMessage(int code, WPARAM wParam, LPARAM lParam) {
-    RunMarksWindows& self = runMarksWindows;
+LRESULT CALLBACK RunMarksWindows::Parts::onMessage(int code, WPARAM wParam, LPARAM lParam) {
+    if (active == nullptr) return CallNextHookEx(nullptr, code, wParam, lParam);
+    Parts& self = *active;
     // WM_SETFOCUS comes once the system has moved the focus, and raised the window under Wine.
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message->message == WM_SETFOCUS && !self.isMark(message->hwnd)) {
@@ -262,7 +279,7 @@ LRESULT CALLBACK RunMarksWindows::onMessage(int code, WPARAM wParam, LPARAM lPar
 
 // The marks that `window` overlaps, each to the top in the order made. Only
 // those: restacking a window of many shape rectangles costs Wine a while.
-void RunMarksWindows::raiseOver(HWND window) const {
+void RunMarksWindows::Parts::raiseOver(HWND window) const {
     RECT over{};
     if (window == nullptr || !GetWindowRect(window, &over)) return;
     for (const std::unique_ptr<Strip>& strip : strips_) {
@@ -303,8 +320,10 @@ LRESULT Strip::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd(), message, wParam, lParam);
 }
 
-}  // namespace
+RunMarksWindows::RunMarksWindows() : parts_(std::make_unique<Parts>()) {}
 
-void showRunMarks(const RunMarks& marks) { runMarksWindows.show(marks); }
+RunMarksWindows::~RunMarksWindows() = default;
 
-void hideRunMarks() { runMarksWindows.hide(); }
+void RunMarksWindows::show(const RunMarks& marks) { parts_->show(marks); }
+
+void RunMarksWindows::hide() { parts_->hide(); }

@@ -5,6 +5,10 @@
 
 #include "app/screen_trigger_dialog.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "app/dialog_placement.h"
 #include "app/screen_trigger_layout.h"
 #include "app/win32/table_dialog.h"
@@ -19,8 +23,9 @@ COLORREF colourRef(uint32_t pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 
 
 class ScreenTriggerDialog final : public TableDialog, public ScreenTriggerView {
 public:
-    ScreenTriggerDialog(const WatchedSlot& slot, const ScreenTriggerEvents& events)
-        : TableDialog(kScreenTriggerDialog), events_(events), model_(slot, events, *this) {}
+    ScreenTriggerDialog(const WindowServices& window, const WatchedSlot& slot, ScreenTriggerEvents events)
+        : TableDialog(kScreenTriggerDialog, window), runPoints_(events.runPoints),
+          model_(slot, std::move(events), *this) {}
 
     bool ran() const { return model_.ran(); }
     void run() { runModal(); }
@@ -48,7 +53,7 @@ private:
     void showLines();
     void drawSwatch(const DRAWITEMSTRUCT& item) const;
 
-    ScreenTriggerEvents events_;
+    std::function<std::vector<POINT>()> runPoints_;
     ScreenTriggerModel model_;
     std::optional<uint32_t> colour_;
     bool menuOrDrag_ = false;    // a menu's or a drag's loop runs
@@ -78,7 +83,7 @@ INT_PTR ScreenTriggerDialog::onOther(UINT message, WPARAM, LPARAM lParam) {
 
 void ScreenTriggerDialog::onInit() {
     // Off the run's points, where it can be: nearest to where it is, on its monitor.
-    const std::vector<POINT> points = events_.runPoints != nullptr ? events_.runPoints() : std::vector<POINT>{};
+    const std::vector<POINT> points = runPoints_ ? runPoints_() : std::vector<POINT>{};
     RECT outer{};
     GetWindowRect(hwnd(), &outer);
     MONITORINFO monitor{};
@@ -125,7 +130,7 @@ void ScreenTriggerDialog::runNow() {
     // first. (It was placed off them; the user may have dragged it back.)
     RECT outer{};
     GetWindowRect(hwnd(), &outer);
-    const std::vector<POINT> points = events_.runPoints != nullptr ? events_.runPoints() : std::vector<POINT>{};
+    const std::vector<POINT> points = runPoints_ ? runPoints_() : std::vector<POINT>{};
     if (coversAny(outer, points)) ShowWindow(hwnd(), SW_HIDE);
     model_.run();
 }
@@ -147,8 +152,8 @@ void ScreenTriggerDialog::drawSwatch(const DRAWITEMSTRUCT& item) const {
 
 }  // namespace
 
-bool runScreenTriggerDialog(const WatchedSlot& slot, const ScreenTriggerEvents& events) {
-    ScreenTriggerDialog dialog(slot, events);
+bool runScreenTriggerDialog(const WindowServices& window, const WatchedSlot& slot, ScreenTriggerEvents events) {
+    ScreenTriggerDialog dialog(window, slot, std::move(events));
     dialog.run();
     return dialog.ran();
 }

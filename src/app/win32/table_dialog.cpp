@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/scaled_layout.h"
 #include "app/win32/controls_win32.h"
 #include "app/window_dpi.h"
@@ -28,7 +27,7 @@ std::vector<WORD> dialogTemplate(const char* titleUtf8) {
 
 INT_PTR TableDialog::runModal() {
     const std::vector<WORD> words = dialogTemplate(layout_.title);
-    return DialogBase::runModal(reinterpret_cast<const DLGTEMPLATE*>(words.data()), mainWindowHandle());
+    return DialogBase::runModal(reinterpret_cast<const DLGTEMPLATE*>(words.data()), window_.owner());
 }
 
 INT_PTR TableDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,7 +65,7 @@ void TableDialog::end(INT_PTR result) {
 
 void TableDialog::endCancelled() {
     end(IDCANCEL);
-    swallowEscapePress();
+    window_.swallowEscapePress();
 }
 
 void TableDialog::stopTicks() { KillTimer(hwnd(), kTickTimer); }

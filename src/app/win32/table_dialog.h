@@ -10,11 +10,12 @@
 
 #include "app/dialog_layout.h"
 #include "app/win32/window_font.h"
+#include "app/window_services.h"
 #include "platform/win32/window_base.h"
 
 class TableDialog : public DialogBase {
 protected:
-    explicit TableDialog(const DialogLayout& layout) : layout_(layout) {}
+    TableDialog(const DialogLayout& layout, const WindowServices& window) : layout_(layout), window_(window) {}
     ~TableDialog() = default;
 
     // Shows the dialog over the main window and returns once it has ended,
@@ -55,6 +56,7 @@ private:
     void layOut();
 
     const DialogLayout& layout_;
+    const WindowServices& window_;  // of the main window, which owns the dialog
     int32_t dpi_ = 96;
     WindowFont font_;
 };

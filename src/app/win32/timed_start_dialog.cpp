@@ -3,6 +3,8 @@
 
 #include "app/timed_start_dialog.h"
 
+#include <utility>
+
 #include "app/timed_start_layout.h"
 #include "app/win32/table_dialog.h"
 
@@ -10,7 +12,8 @@ namespace {
 
 class TimedStartDialog final : public TableDialog, public TimedStartView {
 public:
-    explicit TimedStartDialog(const TimedStartEvents& events) : TableDialog(kTimedStartDialog), start_(events, *this) {}
+    TimedStartDialog(const WindowServices& window, TimedStartEvents events)
+        : TableDialog(kTimedStartDialog, window), start_(std::move(events), *this) {}
 
     bool handedOver() const { return start_.handedOver(); }
     int64_t setTime() const { return start_.setTime(); }
@@ -70,8 +73,8 @@ void TimedStartDialog::showLines() {
 
 }  // namespace
 
-std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events) {
-    TimedStartDialog dialog(events);
+std::optional<int64_t> runTimedStartDialog(const WindowServices& window, TimedStartEvents events) {
+    TimedStartDialog dialog(window, std::move(events));
     dialog.run();
     if (!dialog.handedOver()) return std::nullopt;
     return dialog.setTime();

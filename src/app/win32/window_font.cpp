@@ -1,7 +1,7 @@
 #include "app/win32/window_font.h"
 
 #include "app/scaled_layout.h"
-#include "app/window_dpi.h"
+#include "core/display_dpi.h"
 
 void WindowFont::use(HWND window, int32_t dpi) {
     // The stock font is made for the system DPI.

@@ -1,7 +1,9 @@
-// The alarm (platform.h's setAlarm): a worker thread waits on a timer set to
-// the due time, then hands over to the thread that set it.
+// The alarm (platform/clocks_timers.h): a worker thread waits on a timer set
+// to the due time, then hands over to the thread that set it.
 
-#include "platform/platform.h"
+#include <utility>
+
+#include "platform/clocks_timers.h"
 #include "platform/win32/hand_over.h"
 #include "platform/win32/scoped_win.h"
 #include "platform/win32/worker_thread.h"
@@ -11,7 +13,7 @@ namespace platform {
 namespace {
 
 // What the worker needs, copied before it starts: one worker at a time, since
-// cancelAlarm waits for the last to end before the next is made.
+// cancel waits for the last to end before the next is made.
 struct AlarmWork {
     HandOver::Ticket ticket;
     HANDLE timer;
@@ -25,29 +27,31 @@ DWORD WINAPI alarmWorker(void* parameter) {
     return 0;
 }
 
-class Alarm {
-public:
-    bool set(int64_t due, void (*handler)(void*), void* context);
-    void cancel();
+}  // namespace
 
-private:
-    HandOver handOver_;
-    ScopedHandle timer_;
-    WorkerThread worker_;
-    AlarmWork work_{};
+struct Alarm::Parts {
+    // The worker goes before the hand-over's window, which it may still send to.
+    HandOver handOver;
+    ScopedHandle timer;
+    AlarmWork work{};
+    WorkerThread worker;
 };
 
-Alarm alarm;
+Alarm::Alarm() : parts_(std::make_unique<Parts>()) {}
 
-bool Alarm::set(int64_t due, void (*handler)(void*), void* context) {
+Alarm::~Alarm() { cancel(); }
+
+bool Alarm::set(int64_t due, std::function<void()> handler) {
     cancel();
-    timer_.reset(CreateWaitableTimerW(nullptr, TRUE, nullptr));
+    Parts& parts = *parts_;
+    parts.timer.reset(CreateWaitableTimerW(nullptr, TRUE, nullptr));
     // Absolute: a clock set right during a long wait moves the alarm with it.
     LARGE_INTEGER dueTime{};
     dueTime.QuadPart = due;
-    work_ = {handOver_.arm(handler, context), timer_.get(), worker_.newStopEvent()};
-    if (timer_ && work_.stop != nullptr && work_.ticket.window != nullptr &&
-        SetWaitableTimer(timer_.get(), &dueTime, 0, nullptr, nullptr, FALSE) && worker_.start(alarmWorker, &work_)) {
+    parts.work = {parts.handOver.arm(std::move(handler)), parts.timer.get(), parts.worker.newStopEvent()};
+    if (parts.timer && parts.work.stop != nullptr && parts.work.ticket.window != nullptr &&
+        SetWaitableTimer(parts.timer.get(), &dueTime, 0, nullptr, nullptr, FALSE) &&
+        parts.worker.start(alarmWorker, &parts.work)) {
         return true;
     }
     // Without a worker the wait would have to be this thread's, which would
@@ -57,15 +61,10 @@ bool Alarm::set(int64_t due, void (*handler)(void*), void* context) {
 }
 
 void Alarm::cancel() {
-    handOver_.disarm();
-    worker_.stop();
-    timer_.reset();
+    Parts& parts = *parts_;
+    parts.handOver.disarm();
+    parts.worker.stop();
+    parts.timer.reset();
 }
-
-}  // namespace
-
-bool setAlarm(int64_t due, void (*handler)(void*), void* context) { return alarm.set(due, handler, context); }
-
-void cancelAlarm() { alarm.cancel(); }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/win32/hand_over.h"
 
+#include <utility>
+
 namespace {
 
 constexpr UINT kHandOverMessage = WM_APP + 17;
@@ -18,9 +20,12 @@ HWND HandOver::window() {
     return hwnd();
 }
 
-HandOver::Ticket HandOver::arm(void (*handler)(void*), void* context) {
-    handler_ = handler;
-    context_ = context;
+HandOver::~HandOver() {
+    if (hwnd() != nullptr) DestroyWindow(hwnd());
+}
+
+HandOver::Ticket HandOver::arm(std::function<void()> handler) {
+    handler_ = std::move(handler);
     return {window(), ++number_};
 }
 
@@ -33,10 +38,10 @@ void HandOver::send(const Ticket& ticket) { SendNotifyMessageW(ticket.window, kH
 
 LRESULT HandOver::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kHandOverMessage) return DefWindowProcW(hwnd(), message, wParam, lParam);
-    if (wParam == number_ && handler_ != nullptr) {
-        const auto handler = handler_;
-        handler_ = nullptr;
-        handler(context_);
+    if (wParam == number_ && handler_) {
+        // Taken out first: a hand-over comes once, and the handler may arm it anew.
+        const std::function<void()> handler = std::exchange(handler_, nullptr);
+        handler();
     }
     return 0;
 }

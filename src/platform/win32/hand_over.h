@@ -7,21 +7,25 @@
 // recognised by its number and ignored.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/win32/window_base.h"
 
 class HandOver final : public WindowBase {
 public:
+    HandOver() = default;
+    ~HandOver();
+
     // What a worker needs to hand over: copied to it before it starts.
     struct Ticket {
         HWND window;
         WPARAM number;
     };
 
-    // Arms the hand-over: `handler(context)` is to be called on this thread
-    // when a worker sends the ticket returned. Arming again disarms the
-    // ticket before. Its window is nullptr when none could be made.
-    Ticket arm(void (*handler)(void*), void* context);
+    // Arms the hand-over: `handler` is to be called on this thread when a
+    // worker sends the ticket returned. Arming again disarms the ticket
+    // before. Its window is nullptr when none could be made.
+    Ticket arm(std::function<void()> handler);
     void disarm();
     // From the worker: the handler is called, on the arming thread, unless
     // the ticket has been disarmed meanwhile.
@@ -32,6 +36,5 @@ private:
     HWND window();
 
     WPARAM number_ = 0;
-    void (*handler_)(void*) = nullptr;
-    void* context_ = nullptr;
+    std::function<void()> handler_;
 };

@@ -1,9 +1,9 @@
-// Reading the screen (platform.h's ScreenReader) through GDI, the one way
+// Reading the screen (platform/screen.h's ScreenReader) through GDI, the one way
 // that works on every Windows from 7 on and under Wine: a copy of the
 // screen's pixels into a DIB section, from a screen device context that
 // stays open, since opening it costs more than the copy itself.
 
-#include "platform/platform.h"
+#include "platform/screen.h"
 #include "platform/win32/scoped_win.h"
 
 namespace platform {

@@ -1,11 +1,15 @@
-// The screen watch's worker (platform.h's startWatch): a thread that only
-// looks, waits and looks again, at time-critical priority, and hands over to
-// the thread that started it once a look says so.
+// The screen watch's worker (platform/threads.h): a thread that only looks,
+// waits and looks again, at time-critical priority, and hands over to the
+// thread that started it once a look says so.
 
-#include "platform/platform.h"
+#include "platform/threads.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+
+// After windows.h, which it builds on.
+#include <mmsystem.h>
+
+#include <utility>
 
 #include "platform/win32/hand_over.h"
 #include "platform/win32/high_resolution_timer.h"
@@ -18,16 +22,17 @@ namespace {
 struct WatchWork {
     HandOver::Ticket ticket;
     HANDLE stop;
-    WatchStep (*look)(void*);
-    void* context;
+    const std::function<WatchStep()>* look;
 };
 
-// Paces the looks on a timer that ticks every millisecond: one wait a look,
-// and the looks a steady millisecond apart, however long each took. Where
-// the system has no high-resolution timer (Windows before 10 version 1803),
-// a timer ticks only with the system clock, every 15.6 ms by default: there
-// the clock's resolution is raised to a millisecond while the watch lasts,
-// as players of media do.
+// Paces the looks: each comes the time its look asked for after that look
+// began, on a timer that ticks every millisecond. A look that took longer
+// (a screen read waits for the compositor's next frame on Windows) is
+// followed by the next at once; the ticks it missed are one signal of the
+// timer, never a backlog of looks. Where the system has no high-resolution
+// timer (Windows before 10 version 1803), a timer ticks only with the system
+// clock, every 15.6 ms by default: there the clock's resolution is raised to
+// a millisecond while the watch lasts, as players of media do.
 class LookPacer {
 public:
     explicit LookPacer(HANDLE stop) : stop_(stop), timer_(makeHighResolutionTimer()) {
@@ -38,6 +43,7 @@ public:
         LARGE_INTEGER first{};
         first.QuadPart = -kTickUnits;  // relative: a tick from now
         ticking_ = timer_ && SetWaitableTimer(timer_.get(), &first, kTickMs, nullptr, nullptr, FALSE);
+        QueryPerformanceFrequency(&frequency_);
     }
     LookPacer(const LookPacer&) = delete;
     LookPacer& operator=(const LookPacer&) = delete;
@@ -46,16 +52,24 @@ public:
         if (raisedResolution_) timeEndPeriod(1);
     }
 
-    // Waits `units` (100 ns): a millisecond or more until the timer's next
-    // ticks; less, as for a look that confirms a change, on the performance
-    // counter without giving up the processor, since a thread that yields may
-    // not get it back for a while. False when the watch was stopped.
-    bool wait(int64_t units) const {
+    static int64_t counter() {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        return now.QuadPart;
+    }
+
+    // Waits until `units` (100 ns) after the counter read `since`: on the
+    // timer's ticks, to within half a tick; a wait shorter than a tick, as for
+    // a look that confirms a change, on the counter without giving up the
+    // processor, since a thread that yields may not get it back for a while.
+    // False when the watch was stopped.
+    bool waitUntil(int64_t since, int64_t units) const {
         if (units < kTickUnits) {
-            spin(units);
+            while (elapsedUnits(since) < units) {
+            }
             return true;
         }
-        for (int64_t waited = 0; waited < units; waited += kTickUnits) {
+        while (elapsedUnits(since) + kTickUnits / 2 < units) {
             if (!waitOneTick()) return false;
         }
         return true;
@@ -65,24 +79,21 @@ private:
     static constexpr LONG kTickMs = 1;
     static constexpr int64_t kTickUnits = 10'000;
 
+    int64_t elapsedUnits(int64_t since) const {
+        const int64_t ticks = counter() - since;
+        return ticks / frequency_.QuadPart * 10'000'000 +
+               ticks % frequency_.QuadPart * 10'000'000 / frequency_.QuadPart;
+    }
+
     bool waitOneTick() const {
         if (!ticking_) return WaitForSingleObject(stop_, kTickMs) == WAIT_TIMEOUT;
         const HANDLE handles[] = {stop_, timer_.get()};
         return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
     }
 
-    static void spin(int64_t units) {
-        LARGE_INTEGER frequency{}, start{}, now{};
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&start);
-        const int64_t ticks = units * frequency.QuadPart / 10'000'000;
-        do {
-            QueryPerformanceCounter(&now);
-        } while (now.QuadPart - start.QuadPart < ticks);
-    }
-
     HANDLE stop_;
     ScopedHandle timer_;
+    LARGE_INTEGER frequency_{};
     bool raisedResolution_ = false;
     bool ticking_ = false;
 };
@@ -94,47 +105,48 @@ DWORD WINAPI watchWorker(void* parameter) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     const LookPacer pacer(work.stop);
     for (;;) {
-        const WatchStep step = work.look(work.context);
+        const int64_t began = LookPacer::counter();
+        const WatchStep step = (*work.look)();
         if (step.handOver) {
             HandOver::send(work.ticket);
             return 0;
         }
-        if (!pacer.wait(step.waitUnits)) return 0;
+        if (!pacer.waitUntil(began, step.waitUnits)) return 0;
     }
 }
 
-class Watch {
-public:
-    bool start(WatchStep (*look)(void*), void (*handler)(void*), void* context);
-    void stop();
+}  // namespace
 
-private:
-    HandOver handOver_;
-    WorkerThread worker_;
-    WatchWork work_{};
+struct Watch::Parts {
+    // The worker goes before the hand-over's window, which it may still send to.
+    HandOver handOver;
+    std::function<WatchStep()> look;
+    WatchWork work{};
+    WorkerThread worker;
 };
 
-Watch watch;
+Watch::Watch() : parts_(std::make_unique<Parts>()) {}
 
-bool Watch::start(WatchStep (*look)(void*), void (*handler)(void*), void* context) {
+Watch::~Watch() { stop(); }
+
+bool Watch::start(std::function<WatchStep()> look, std::function<void()> handOver) {
     stop();
-    work_ = {handOver_.arm(handler, context), worker_.newStopEvent(), look, context};
-    if (work_.stop != nullptr && work_.ticket.window != nullptr && worker_.start(watchWorker, &work_)) return true;
+    Parts& parts = *parts_;
+    parts.look = std::move(look);
+    parts.work = {parts.handOver.arm(std::move(handOver)), parts.worker.newStopEvent(), &parts.look};
+    if (parts.work.stop != nullptr && parts.work.ticket.window != nullptr &&
+        parts.worker.start(watchWorker, &parts.work)) {
+        return true;
+    }
     stop();
     return false;
 }
 
 void Watch::stop() {
-    handOver_.disarm();
-    worker_.stop();
+    Parts& parts = *parts_;
+    parts.handOver.disarm();
+    parts.worker.stop();
+    parts.look = nullptr;
 }
-
-}  // namespace
-
-bool startWatch(WatchStep (*look)(void*), void (*handOver)(void*), void* context) {
-    return watch.start(look, handOver, context);
-}
-
-void stopWatch() { watch.stop(); }
 
 }  // namespace platform

@@ -73,12 +73,18 @@ HWND addWindow(uintptr_t id, POINT clientOrigin, uint32_t processId) {
     return handle(id);
 }
 
+namespace {
+
+void raise(const std::function<void()>& handler) {
+    if (handler) handler();
+}
+
+}  // namespace
+
 void clickButton(Control button) {
     const MainWindowEvents& events = state.windowEvents;
-    void (*handler)() = button == Control::按钮1   ? events.按钮1Clicked
-                        : button == Control::按钮2 ? events.按钮2Clicked
-                                                   : nullptr;
-    if (handler != nullptr) handler();
+    if (button == Control::按钮1) raise(events.按钮1Clicked);
+    if (button == Control::按钮2) raise(events.按钮2Clicked);
 }
 
 void closeMainWindow() {
@@ -86,13 +92,9 @@ void closeMainWindow() {
     state.quitPending = true;
 }
 
-void pressScreenTriggerKey() {
-    const MainWindowEvents& events = world().windowEvents;
-    if (events.screenTriggerRequested != nullptr) events.screenTriggerRequested();
-}
+void pressScreenTriggerKey() { raise(state.windowEvents.screenTriggerRequested); }
 
 void endMenuOrDrag() {
-    System& state = world();
     state.screenTriggerMenuOpen = false;
     if (!state.pendingScreenTriggerRun) return;
     const std::function<void()> run = std::move(state.pendingScreenTriggerRun);
@@ -100,27 +102,9 @@ void endMenuOrDrag() {
     run();
 }
 
-void pressTimedStartKey() {
-    if (state.windowEvents.timedStartRequested != nullptr) state.windowEvents.timedStartRequested();
-}
+void pressTimedStartKey() { raise(state.windowEvents.timedStartRequested); }
 
-void chooseAbout() {
-    if (state.windowEvents.aboutRequested != nullptr) state.windowEvents.aboutRequested();
-}
-
-void fireAlarm() {
-    if (!state.alarmDue || state.alarmHandler == nullptr) {
-        ADD_FAILURE_AT(__FILE__, __LINE__) << "no alarm set";
-        return;
-    }
-    state.now = std::max(state.now, *state.alarmDue) + state.alarmLateness;
-    const auto handler = state.alarmHandler;
-    void* const context = state.alarmContext;
-    state.alarmDue.reset();
-    state.alarmHandler = nullptr;
-    record("alarm fires");
-    handler(context);
-}
+void chooseAbout() { raise(state.windowEvents.aboutRequested); }
 
 std::vector<std::string> callsOf(std::initializer_list<std::string_view> names) {
     std::vector<std::string> picked;

@@ -1,7 +1,7 @@
 #pragma once
 // A simulated desktop behind the seams the portable code calls through, for
-// the unit tests: platform/platform.h (fake/platform_*.cpp, one file for each
-// of its sections), app/main_window.h (fake/main_window.cpp), app/run_marks.h
+// the unit tests: each header of platform/ (fake/NAME.cpp for
+// platform/NAME.h), app/main_window.h (fake/main_window.cpp), app/run_marks.h
 // (fake/run_marks.cpp), app/timed_start_dialog.h (fake/timed_start_dialog.cpp)
 // and app/screen_trigger_dialog.h (fake/screen_trigger_dialog.cpp). All of
 // them answer from, and record into, the one System below.
@@ -26,9 +26,16 @@
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/run_marks.h"
-#include "app/screen_trigger_model.h"
-#include "app/timed_start_model.h"
-#include "platform/platform.h"
+#include "platform/boxes_memory.h"
+#include "platform/clocks_timers.h"
+#include "platform/display_scale.h"
+#include "platform/keyboard.h"
+#include "platform/pointer_input.h"
+#include "platform/screen.h"
+#include "platform/threads.h"
+#include "platform/windows_rights.h"
+#include "start/screen_trigger_model.h"
+#include "start/timed_start_model.h"
 
 namespace fake {
 
@@ -158,8 +165,8 @@ struct System {
     int64_t alarmLateness = 50'000;  // and an alarm fires: 5 ms
     bool alarmRefused = false;       // the system gives no timer or thread for an alarm
     std::optional<int64_t> alarmDue;
-    void (*alarmHandler)(void*) = nullptr;
-    void* alarmContext = nullptr;
+    std::function<void()> alarmHandler;
+    const void* alarmOwner = nullptr;  // the platform::Alarm set
     bool keptAwake = false;
 
     // --- The screen ---
@@ -170,15 +177,15 @@ struct System {
     // The screen watch: its worker's look and hand-over, once started; the
     // worker cannot be made when watchRefused.
     bool watchRefused = false;
-    platform::WatchStep (*watchLook)(void*) = nullptr;
-    void (*watchHandOver)(void*) = nullptr;
-    void* watchContext = nullptr;
+    std::function<platform::WatchStep()> watchLook;
+    std::function<void()> watchHandOver;
+    const void* watchOwner = nullptr;  // the platform::Watch started
     bool startPriorityHeld = false;
-    // The thread's ticking timer (startTicks).
+    // The thread's ticking timer (platform::Ticker).
     bool ticksRefused = false;
     std::optional<uint32_t> tickInterval;
-    void (*tickHandler)(void*) = nullptr;
-    void* tickContext = nullptr;
+    std::function<void()> tickHandler;
+    const void* tickerOwner = nullptr;  // the platform::Ticker started
 
     // --- Memory ---
     uint64_t allocationLimit = 64u << 20;  // larger requests are refused

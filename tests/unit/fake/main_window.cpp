@@ -2,18 +2,27 @@
 // event handlers, whose message loop runs the test's hook and then closes.
 
 #include <string>
+#include <utility>
 
 #include "app/main_window.h"
 #include "fake/fake_system.h"
 
-void openMainWindow(const MainWindowEvents& events) {
-    fake::System& state = fake::world();
-    state.windowExists = true;
-    state.windowEvents = events;
-    fake::record("openMainWindow");
+struct MainWindow::Parts {};
+
+MainWindow::MainWindow(MainWindowEvents events) : parts_(std::make_unique<Parts>()) {
+    fake::world().windowEvents = std::move(events);
 }
 
-int runMessageLoop() {
+MainWindow::~MainWindow() = default;
+
+void MainWindow::open() {
+    fake::System& state = fake::world();
+    state.windowExists = true;
+    fake::record("openMainWindow");
+    if (state.windowEvents.created) state.windowEvents.created();
+}
+
+int MainWindow::runMessageLoop() {
     fake::System& state = fake::world();
     fake::record("runMessageLoop");
     if (state.onMessageLoop) state.onMessageLoop();
@@ -23,27 +32,27 @@ int runMessageLoop() {
     return 0;
 }
 
-void processPendingMessages() {
+void MainWindow::processPendingMessages() {
     fake::System& state = fake::world();
     fake::record("processPendingMessages");
     if (state.onProcessMessages) state.onProcessMessages();
 }
 
-HWND mainWindowHandle() { return fake::world().windowExists ? fake::world().mainWindow : nullptr; }
+HWND MainWindow::handle() const { return fake::world().windowExists ? fake::world().mainWindow : nullptr; }
 
-bool mainWindowExists() {
+bool MainWindow::exists() const {
     fake::System& state = fake::world();
     fake::record(std::string("mainWindowExists -> ") + (state.windowExists ? "yes" : "no"));
     return state.windowExists;
 }
 
-std::string fieldTextGbk(Control field) {
+std::string MainWindow::fieldTextGbk(Control field) const {
     const std::string& text = fake::world().fields[field];
     fake::record("fieldTextGbk " + fake::controlName(field) + " -> \"" + text + "\"");
     return text;
 }
 
-void setFieldText(Control field, const std::string& text) {
+void MainWindow::setFieldText(Control field, const std::string& text) {
     fake::world().fields[field] = text;
     fake::record("setFieldText " + fake::controlName(field) + " \"" + text + "\"");
 }

@@ -6,7 +6,13 @@
 #include "app/run_marks.h"
 #include "fake/fake_system.h"
 
-void showRunMarks(const RunMarks& marks) {
+struct RunMarksWindows::Parts {};
+
+RunMarksWindows::RunMarksWindows() : parts_(std::make_unique<Parts>()) {}
+
+RunMarksWindows::~RunMarksWindows() = default;
+
+void RunMarksWindows::show(const RunMarks& marks) {
     fake::System& state = fake::world();
     fake::record("showRunMarks origin " + (marks.clientOrigin ? fake::str(*marks.clientOrigin) : std::string("none")) +
                  ", " + std::to_string(marks.gridPoints.size()) + " grid points");
@@ -14,7 +20,7 @@ void showRunMarks(const RunMarks& marks) {
     state.runMarksShown.push_back(marks);
 }
 
-void hideRunMarks() {
+void RunMarksWindows::hide() {
     fake::record("hideRunMarks");
     fake::world().runMarks.reset();
 }

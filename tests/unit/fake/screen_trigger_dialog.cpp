@@ -5,6 +5,8 @@
 #include "app/screen_trigger_dialog.h"
 #include "fake/fake_system.h"
 
+#include <utility>
+
 namespace {
 
 class FakeDialog final : public ScreenTriggerView {
@@ -33,11 +35,11 @@ private:
 
 }  // namespace
 
-bool runScreenTriggerDialog(const WatchedSlot& slot, const ScreenTriggerEvents& events) {
+bool runScreenTriggerDialog(const WindowServices&, const WatchedSlot& slot, ScreenTriggerEvents events) {
     fake::System& state = fake::world();
     fake::record("runScreenTriggerDialog");
     FakeDialog dialog;
-    ScreenTriggerModel model(slot, events, dialog);
+    ScreenTriggerModel model(slot, std::move(events), dialog);
     dialog.attach(model);
     if (state.onScreenTriggerDialog) state.onScreenTriggerDialog(model);
     state.pendingScreenTriggerRun = nullptr;

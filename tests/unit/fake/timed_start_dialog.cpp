@@ -2,6 +2,7 @@
 // is never drawn; the test's hook acts as the user in it.
 
 #include <optional>
+#include <utility>
 
 #include "app/timed_start_dialog.h"
 #include "fake/fake_system.h"
@@ -18,11 +19,11 @@ public:
 
 }  // namespace
 
-std::optional<int64_t> runTimedStartDialog(const TimedStartEvents& events) {
+std::optional<int64_t> runTimedStartDialog(const WindowServices&, TimedStartEvents events) {
     fake::System& state = fake::world();
     fake::record("runTimedStartDialog");
     FakeDialog dialog;
-    TimedStartModel start(events, dialog);
+    TimedStartModel start(std::move(events), dialog);
     if (state.onTimedStartDialog) state.onTimedStartDialog(start);
     if (!start.handedOver()) return std::nullopt;
     return start.setTime();

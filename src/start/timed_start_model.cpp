@@ -1,9 +1,10 @@
-#include "app/timed_start_model.h"
+#include "start/timed_start_model.h"
 
 #include <optional>
 
-#include "app/start_time.h"
-#include "platform/platform.h"
+#include "platform/clocks_timers.h"
+#include "platform/threads.h"
+#include "start/start_time.h"
 
 // A wait the dialog did not end itself is given up like a cancelled one.
 TimedStartModel::~TimedStartModel() { cancel(); }
@@ -18,7 +19,7 @@ std::string TimedStartModel::explainLine(std::string_view fieldUtf8) const {
     const int64_t now = platform::systemTime();
     if (!waiting_) return alarmRefused_ ? "无法定时，请重试" : plannedLine(fieldUtf8, now);
     std::string line = countdownLine(setTime_, now);
-    if (events_.waitTick != nullptr) {
+    if (events_.waitTick) {
         const std::string warning = events_.waitTick();
         if (!warning.empty()) line += "\r\n" + warning;
     }
@@ -35,8 +36,8 @@ bool TimedStartModel::start(std::string_view fieldUtf8) {
     alarmRefused_ = false;
     setTime_ = moment->due;
     platform::keepAwake(true);
-    if (events_.waitStarted != nullptr) events_.waitStarted();
-    if (!platform::setAlarm(setTime_ - kHandOverLead, alarm, this)) {
+    if (events_.waitStarted) events_.waitStarted();
+    if (!alarm_.set(setTime_ - kHandOverLead, [this] { onAlarm(); })) {
         // Never a hand-over now: the run would wait on this thread, which
         // would handle nothing until the set time.
         cancel();
@@ -49,11 +50,11 @@ bool TimedStartModel::start(std::string_view fieldUtf8) {
 void TimedStartModel::cancel() {
     if (!waiting_) return;
     endWait();
-    if (events_.waitEnded != nullptr) events_.waitEnded();
+    if (events_.waitEnded) events_.waitEnded();
 }
 
 void TimedStartModel::endWait() {
-    platform::cancelAlarm();
+    alarm_.cancel();
     platform::keepAwake(false);
     waiting_ = false;
 }
@@ -61,11 +62,10 @@ void TimedStartModel::endWait() {
 // Called from whichever message loop runs: the dialog's, a menu's, a drag's.
 // No click may be made from here: a menu's loop holds the mouse until it has
 // returned. So everything ends here, and the run starts once the dialog has.
-void TimedStartModel::alarm(void* self) {
-    auto& start = *static_cast<TimedStartModel*>(self);
-    if (!start.waiting_) return;
-    start.handedOver_ = true;
-    start.view_.close();
-    start.endWait();
-    if (start.events_.waitEnded != nullptr) start.events_.waitEnded();
+void TimedStartModel::onAlarm() {
+    if (!waiting_) return;
+    handedOver_ = true;
+    view_.close();
+    endWait();
+    if (events_.waitEnded) events_.waitEnded();
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/clocks_timers.h"
 
 inline constexpr int32_t kMsPerDay = 86'400'000;
 

@@ -1,4 +1,4 @@
-#include "app/trigger_rule.h"
+#include "start/trigger_rule.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-// The fake's platform.h, keyboard: Esc goes down after a set number of
+// The fake's platform/keyboard.h: Esc goes down after a set number of
 // injections and, as the main window's hotkey, queues WM_HOTKEY messages;
-// platform::sleep (platform_boxes_memory.cpp) lets it up again.
+// platform::sleep (clocks_timers.cpp) lets it up again.
 
 #include <string>
 

@@ -5,14 +5,17 @@
 // shows it; the unit tests drive it directly.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/clocks_timers.h"
+
 // What a timed start asks of whoever runs it, all on the user-interface thread.
 struct TimedStartEvents {
-    void (*waitStarted)();      // 开始 began a wait
-    std::string (*waitTick)();  // about ten times a second while waiting: a warning about the target, or ""
-    void (*waitEnded)();        // the wait is over, cancelled or handed over; at the hand-over the dialog is gone
+    std::function<void()> waitStarted;      // 开始 began a wait
+    std::function<std::string()> waitTick;  // about ten times a second while waiting: a warning about the target, or ""
+    std::function<void()> waitEnded;  // the wait is over, cancelled or handed over; at the hand-over the dialog is gone
 };
 
 // How long before the set time the hand-over comes: time enough for the
@@ -33,7 +36,7 @@ protected:
 
 class TimedStartModel {
 public:
-    TimedStartModel(const TimedStartEvents& events, TimedStartView& view) : events_(events), view_(view) {}
+    TimedStartModel(TimedStartEvents events, TimedStartView& view) : events_(std::move(events)), view_(view) {}
     TimedStartModel(const TimedStartModel&) = delete;
     TimedStartModel& operator=(const TimedStartModel&) = delete;
     ~TimedStartModel();  // a wait still on is cancelled
@@ -58,7 +61,7 @@ public:
     bool handedOver() const { return handedOver_; }
 
 private:
-    static void alarm(void* self);
+    void onAlarm();
     void endWait();
 
     TimedStartEvents events_;
@@ -67,4 +70,5 @@ private:
     bool alarmRefused_ = false;  // the last 开始 found no alarm to be had
     bool handedOver_ = false;
     int64_t setTime_ = 0;
+    platform::Alarm alarm_;
 };

@@ -1,7 +1,9 @@
-#include "app/screen_trigger_model.h"
+#include "start/screen_trigger_model.h"
 
-#include "app/start_time.h"
-#include "platform/platform.h"
+#include "core/display_dpi.h"
+#include "platform/clocks_timers.h"
+#include "platform/threads.h"
+#include "start/start_time.h"
 
 // A watch the dialog did not end itself is given up like a cancelled one.
 ScreenTriggerModel::~ScreenTriggerModel() { cancel(); }
@@ -38,7 +40,7 @@ std::string ScreenTriggerModel::stateLine() const {
 
 // Said while watching; the watch goes on: the user can still put it right.
 std::string ScreenTriggerModel::warning() const {
-    if (events_.watchTick != nullptr) {
+    if (events_.watchTick) {
         const std::string aboutTheTarget = events_.watchTick();
         if (!aboutTheTarget.empty()) return aboutTheTarget;
     }
@@ -57,11 +59,11 @@ bool ScreenTriggerModel::start() {
     failed_ = false;
     watchingSince_ = platform::systemTime();
     platform::keepAwake(true);
-    if (events_.watchStarted != nullptr) {
+    if (events_.watchStarted) {
         const std::optional<POINT> point = firstPointOnScreen(slot_);
         events_.watchStarted(point ? watchedSquare(*point, dpiAt(*point)) : RECT{});
     }
-    if (!platform::startWatch(look, handOver, this)) {
+    if (!worker_.start([this] { return watch_->look(); }, [this] { handOver(); })) {
         // No worker to watch with: nothing is watched, and the user is told.
         cancel();
         failed_ = true;
@@ -73,26 +75,21 @@ bool ScreenTriggerModel::start() {
 void ScreenTriggerModel::cancel() {
     if (!watching_) return;
     endWatch();
-    if (events_.watchEnded != nullptr) events_.watchEnded();
+    if (events_.watchEnded) events_.watchEnded();
 }
 
 void ScreenTriggerModel::endWatch() {
-    platform::stopWatch();
+    worker_.stop();
     platform::keepAwake(false);
     watching_ = false;
-}
-
-platform::WatchStep ScreenTriggerModel::look(void* self) {
-    return static_cast<ScreenTriggerModel*>(self)->watch_->look();
 }
 
 // From whichever message loop runs: the dialog's, a menu's, a drag's. A
 // menu's loop holds the mouse until it has returned, so the view runs once
 // it is free.
-void ScreenTriggerModel::handOver(void* self) {
-    auto& model = *static_cast<ScreenTriggerModel*>(self);
-    if (!model.watching_) return;
-    model.view_.runWhenFree();
+void ScreenTriggerModel::handOver() {
+    if (!watching_) return;
+    view_.runWhenFree();
 }
 
 void ScreenTriggerModel::run() {
@@ -100,8 +97,8 @@ void ScreenTriggerModel::run() {
     // The worker has handed over and makes no look after that: it is joined
     // once the run is over, not before its first click.
     ran_ = true;
-    if (events_.changed != nullptr) events_.changed(watch_->changeSeenAt(), *clock_);
+    if (events_.changed) events_.changed(watch_->changeSeenAt(), *clock_);
     endWatch();
-    if (events_.watchEnded != nullptr) events_.watchEnded();
+    if (events_.watchEnded) events_.watchEnded();
     view_.close();
 }

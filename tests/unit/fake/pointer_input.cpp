@@ -1,7 +1,6 @@
-// The fake's platform.h, pointer and other applications' windows: a pointer
-// that moves only where the program (or a script of readings) puts it,
-// windows at fixed client origins, and every input batch delivered at once,
-// its button presses recorded where they landed.
+// The fake's platform/pointer_input.h: a pointer that moves only where the
+// program (or a script of readings) puts it, and every input batch delivered
+// at once, its button presses recorded where they landed.
 
 #include <algorithm>
 #include <string>
@@ -24,24 +23,6 @@ std::optional<POINT> getCursorPos() {
     }
     fake::record("getCursorPos -> " + fake::str(state.pointer));
     return state.pointer;
-}
-
-HWND windowFromPoint(POINT screenPoint) {
-    fake::System& state = fake::world();
-    fake::record("windowFromPoint " + fake::str(screenPoint) + " -> " + fake::str(state.windowAtPoint));
-    return state.windowAtPoint;
-}
-
-bool clientToScreen(HWND window, POINT& point) {
-    fake::System& state = fake::world();
-    std::string entry = "clientToScreen " + fake::str(window) + " " + fake::str(point) + " -> ";
-    const auto found = state.windows.find(window);
-    if (found != state.windows.end()) {
-        const POINT origin = found->second.clientOrigin;
-        point = {wrappingAdd(point.x, origin.x), wrappingAdd(point.y, origin.y)};
-    }
-    fake::record(entry + fake::str(point));
-    return found != state.windows.end();
 }
 
 void setCursorPos(int32_t x, int32_t y) {
@@ -91,15 +72,6 @@ size_t sendMouseInput(const MouseInput* inputs, size_t count) {
     fake::record(entry);
     if (state.onSendInput) state.onSendInput();
     return inserted;
-}
-
-bool windowExists(HWND window) { return fake::world().windows.count(window) != 0; }
-
-HWND rootWindow(HWND window) {
-    const fake::System& state = fake::world();
-    const auto found = state.windows.find(window);
-    if (found == state.windows.end()) return nullptr;
-    return found->second.root != nullptr ? found->second.root : window;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// The fake's platform.h, message boxes, the tick count, memory and the
-// process: boxes are recorded, never shown; blocks are real and numbered in
-// the call log; exitProcess throws instead of ending the test runner.
+// The fake's platform/boxes_memory.h: boxes are recorded, never shown;
+// blocks are real and numbered in the call log; exitProcess throws instead of
+// ending the test runner.
 
 #include <cstdlib>
 #include <cstring>
@@ -23,31 +23,6 @@ void messageBox(const std::string& text, const std::string& caption, BoxKind kin
 void discardPendingQuit() {
     fake::world().quitPending = false;
     fake::record("discardPendingQuit");
-}
-
-uint32_t getTickCount() {
-    fake::System& state = fake::world();
-    if (!state.tickReadings.empty()) {
-        state.ticks = state.tickReadings.front();
-        state.tickReadings.pop_front();
-    } else {
-        state.ticks += state.tickStep;
-    }
-    fake::record("getTickCount -> " + std::to_string(state.ticks));
-    return state.ticks;
-}
-
-void sleep(uint32_t ms) {
-    fake::System& state = fake::world();
-    fake::record("sleep " + std::to_string(ms));
-    // The keyboard's time passes in sleeps alone: after each, Esc reads as
-    // scripted, or comes up once it has been down for its sleeps.
-    if (!state.escapeReadingsAfterSleeps.empty()) {
-        state.escapeDown = state.escapeReadingsAfterSleeps.front();
-        state.escapeReadingsAfterSleeps.pop_front();
-    } else if (state.escapeDown && --state.escapeSleepsUntilUp <= 0) {
-        state.escapeDown = false;
-    }
 }
 
 void* allocate(uint64_t bytes) {

@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/trigger_rule.h"
 #include "core/precise_wait.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/threads.h"
+#include "start/trigger_rule.h"
 
 // What the trigger watches: the first grid point of the captured target.
 struct WatchedSlot {
@@ -27,8 +28,6 @@ struct WatchedSlot {
 // The first point on the screen now; nothing when the target's client origin
 // cannot be read (it has gone).
 std::optional<POINT> firstPointOnScreen(const WatchedSlot& slot);
-// The DPI of the monitor `point` is on, as the marks take it.
-int32_t dpiAt(POINT point);
 // The pointer is in the first point's cell. Nothing when the pointer cannot be read.
 std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint);
 // The window at the first point belongs to another top-level window than the

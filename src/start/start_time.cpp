@@ -1,4 +1,4 @@
-#include "app/start_time.h"
+#include "start/start_time.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,7 +1,9 @@
-#include "app/screen_watch.h"
+#include "start/screen_watch.h"
 
-#include "app/window_dpi.h"
+#include "core/display_dpi.h"
 #include "core/wrapping.h"
+#include "platform/pointer_input.h"
+#include "platform/windows_rights.h"
 
 using namespace screen_watch;
 
@@ -9,11 +11,6 @@ std::optional<POINT> firstPointOnScreen(const WatchedSlot& slot) {
     POINT origin{0, 0};  // with no target, the offsets are the screen's own
     if (slot.target != nullptr && !platform::clientToScreen(slot.target, origin)) return std::nullopt;
     return POINT{wrappingAdd(origin.x, slot.offset.x), wrappingAdd(origin.y, slot.offset.y)};
-}
-
-int32_t dpiAt(POINT point) {
-    const std::optional<uint32_t> dpi = platform::dpiForMonitorAt(point);
-    return dpi && *dpi != 0 ? static_cast<int32_t>(*dpi) : systemDpi();
 }
 
 std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint) {

@@ -5,25 +5,30 @@
 // tests drive it directly.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/screen_watch.h"
+#include "platform/screen.h"
+#include "platform/threads.h"
+
 #include "core/precise_wait.h"
+#include "start/screen_watch.h"
 
 // What a screen-triggered start asks of whoever runs it, all on the
 // user-interface thread.
 struct ScreenTriggerEvents {
-    void (*watchStarted)(const RECT& watchedSquare);  // 开始 began a watch of that square
-    std::string (*watchTick)();  // about ten times a second while watching: a warning about the target, or ""
+    std::function<void(const RECT& watchedSquare)> watchStarted;  // 开始 began a watch of that square
+    // About ten times a second while watching: a warning about the target, or "".
+    std::function<std::string()> watchTick;
     // The first slot changed, seen at `changeSeenAt`: the run, made at once
     // while the dialog is still up; its first click is timed on `clock`.
-    void (*changed)(int64_t changeSeenAt, const PreciseClock& clock);
-    void (*watchEnded)();  // the watch is over: cancelled, or after the run
+    std::function<void(int64_t changeSeenAt, const PreciseClock& clock)> changed;
+    std::function<void()> watchEnded;  // the watch is over: cancelled, or after the run
     // The screen points the run would click now: the dialog must cover none
     // of them when it runs.
-    std::vector<POINT> (*runPoints)();
+    std::function<std::vector<POINT>()> runPoints;
 };
 
 // What the dialog itself must do for the run.
@@ -41,8 +46,8 @@ protected:
 
 class ScreenTriggerModel {
 public:
-    ScreenTriggerModel(const WatchedSlot& slot, const ScreenTriggerEvents& events, ScreenTriggerView& view)
-        : slot_(slot), events_(events), view_(view) {}
+    ScreenTriggerModel(const WatchedSlot& slot, ScreenTriggerEvents events, ScreenTriggerView& view)
+        : slot_(slot), events_(std::move(events)), view_(view) {}
     ScreenTriggerModel(const ScreenTriggerModel&) = delete;
     ScreenTriggerModel& operator=(const ScreenTriggerModel&) = delete;
     ~ScreenTriggerModel();  // a watch still on is ended
@@ -68,8 +73,7 @@ public:
     bool ran() const { return ran_; }
 
 private:
-    static platform::WatchStep look(void* self);
-    static void handOver(void* self);
+    void handOver();
     void endWatch();
     std::string warning() const;
 
@@ -83,4 +87,5 @@ private:
     bool failed_ = false;  // the last 开始 could not begin a watch
     bool ran_ = false;
     int64_t watchingSince_ = 0;
+    platform::Watch worker_;  // makes the watch's looks
 };

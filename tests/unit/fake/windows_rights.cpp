@@ -1,11 +1,40 @@
-// The fake's platform.h, other programs' rights: each window's process, and
-// each process's integrity level as the test lists it.
+// The fake's platform/windows_rights.h: windows at fixed client origins, one
+// window under every point, each window's process, and each process's
+// integrity level as the test lists it.
 
 #include <string>
 
+#include "core/wrapping.h"
 #include "fake/fake_system.h"
 
 namespace platform {
+
+HWND windowFromPoint(POINT screenPoint) {
+    fake::System& state = fake::world();
+    fake::record("windowFromPoint " + fake::str(screenPoint) + " -> " + fake::str(state.windowAtPoint));
+    return state.windowAtPoint;
+}
+
+bool clientToScreen(HWND window, POINT& point) {
+    fake::System& state = fake::world();
+    std::string entry = "clientToScreen " + fake::str(window) + " " + fake::str(point) + " -> ";
+    const auto found = state.windows.find(window);
+    if (found != state.windows.end()) {
+        const POINT origin = found->second.clientOrigin;
+        point = {wrappingAdd(point.x, origin.x), wrappingAdd(point.y, origin.y)};
+    }
+    fake::record(entry + fake::str(point));
+    return found != state.windows.end();
+}
+
+bool windowExists(HWND window) { return fake::world().windows.count(window) != 0; }
+
+HWND rootWindow(HWND window) {
+    const fake::System& state = fake::world();
+    const auto found = state.windows.find(window);
+    if (found == state.windows.end()) return nullptr;
+    return found->second.root != nullptr ? found->second.root : window;
+}
 
 uint32_t windowProcessId(HWND window) {
     fake::System& state = fake::world();
@@ -27,6 +56,16 @@ std::optional<WindowIdentity> windowIdentity(HWND window) {
                                  identity->className
                            : std::string("none")));
     return identity;
+}
+
+WindowOwner windowOwner(HWND window) {
+    fake::System& state = fake::world();
+    const auto found = state.windows.find(window);
+    const WindowOwner owner =
+        found != state.windows.end() ? WindowOwner{found->second.processId, found->second.threadId} : WindowOwner{0, 0};
+    fake::record("windowOwner " + fake::str(window) + " -> " + std::to_string(owner.processId) + "/" +
+                 std::to_string(owner.threadId));
+    return owner;
 }
 
 uint32_t currentProcessId() { return fake::world().ownProcessId; }

@@ -1,4 +1,4 @@
-// The fake's platform.h, display scale: one DPI for every window, one for
+// The fake's platform/display_scale.h: one DPI for every window, one for
 // each monitor, and the system's, each missing where the test says this
 // Windows lacks it.
 
