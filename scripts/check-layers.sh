@@ -14,6 +14,7 @@ declare -A allowed=(
   [core]="core platform"
   [pointer]="pointer core platform"
   [app]="app core platform"
+  [clock]="clock core"
   [commands]="commands app pointer core platform"
   [program]="program commands app pointer core platform"
 )
