@@ -10,9 +10,9 @@ constexpr uint64_t kFractionMask = kFractionScale - 1;
 NtpTimestamp ntpFromSystemTime(int64_t systemTime) {
     // Whole seconds and the units left over apart: the seconds may be of any
     // era (or before 1900), and the conversion to unsigned keeps them modulo
-    // 2^64, the era dropped.
-    // The remainder taken apart from the quotient, never by multiplying the
-    // seconds back, which overflows for the earliest system times.
+    // 2^64, the era dropped. The remainder is taken from the division, not
+    // by multiplying the seconds back, which overflows for the earliest
+    // system times.
     const int64_t remainder = systemTime % kUnitsPerSecond;
     const int64_t seconds = systemTime / kUnitsPerSecond - (remainder < 0 ? 1 : 0);
     const auto units = static_cast<uint64_t>(remainder < 0 ? remainder + kUnitsPerSecond : remainder);

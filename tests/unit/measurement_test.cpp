@@ -22,7 +22,7 @@ struct Answer {
     int64_t out = 10 * kMs;  // the request's time on the way
     int64_t back = 10 * kMs;
     int64_t offset = 0;          // the server's clock minus the PC's
-    const char* kiss = nullptr;  // a Kiss-o'-Death code instead of the time
+    uint32_t kiss = 0;           // a Kiss-o'-Death code instead of the time
     bool fromElsewhere = false;  // arrives from another address
     NtpTimestamp origin = 0;     // echoed instead of the request's identity, when not 0
 };
@@ -65,13 +65,10 @@ SntpPacket replyTo(NtpTimestamp identity, const Answer& answer, int64_t arrived)
     header.stratum = 2;
     header.origin = answer.origin != 0 ? answer.origin : identity;
     header.receive = header.transmit = ntpFromSystemTime(arrived + answer.offset);
-    if (answer.kiss) {
+    if (answer.kiss != 0) {
         header.stratum = 0;
         header.leap = kLeapUnsynchronized;
-        header.referenceId = uint32_t{static_cast<uint8_t>(answer.kiss[0])} << 24 |
-                             uint32_t{static_cast<uint8_t>(answer.kiss[1])} << 16 |
-                             uint32_t{static_cast<uint8_t>(answer.kiss[2])} << 8 |
-                             uint32_t{static_cast<uint8_t>(answer.kiss[3])};
+        header.referenceId = answer.kiss;
     }
     return encodeSntp(header);
 }
@@ -167,8 +164,8 @@ TEST(MeasurementTest, AReplyCountsOnlyWithinOneAndAHalfSecondsOfItsRequest) {
     const Case cases[] = {
         {"1.4999 s: counts, but is no good sample", {749'9999, 750'0000}, 4, ServerOutcome::answered},
         {"1.5 s: too late", {750 * kMs, 750 * kMs}, 4, ServerOutcome::noAnswer},
-        {"from another address", {10 * kMs, 10 * kMs, 0, nullptr, true}, 4, ServerOutcome::noAnswer},
-        {"echoing another origin", {10 * kMs, 10 * kMs, 0, nullptr, false, 0xBAD}, 4, ServerOutcome::noAnswer},
+        {"from another address", {10 * kMs, 10 * kMs, 0, 0, true}, 4, ServerOutcome::noAnswer},
+        {"echoing another origin", {10 * kMs, 10 * kMs, 0, 0, false, 0xBAD}, 4, ServerOutcome::noAnswer},
         {"20 ms: a good sample, no more asked", roundTrip(20), 1, ServerOutcome::answered},
         {"29.9999 ms is under 30", {15 * kMs, 15 * kMs - 1}, 1, ServerOutcome::answered},
         {"30 ms is not", roundTrip(30), 4, ServerOutcome::answered},
@@ -293,17 +290,18 @@ TEST(MeasurementTest, NoServersIsOverAtOnce) {
 // minute after.
 TEST(MeasurementTest, AKissOfDeathIsRemembered) {
     struct Case {
-        const char* code;
+        const char* name;
+        uint32_t code;
         ServerOutcome outcome;
         int64_t askedAgainAfter;  // ms, or -1 for never
     };
     const Case cases[] = {
-        {"DENY", ServerOutcome::refused, -1},
-        {"RSTR", ServerOutcome::refused, -1},
-        {"RATE", ServerOutcome::rateLimited, 60'000 + 10},
+        {"DENY", kissCode("DENY"), ServerOutcome::refused, -1},
+        {"RSTR", kissCode("RSTR"), ServerOutcome::refused, -1},
+        {"RATE", kissCode("RATE"), ServerOutcome::rateLimited, 60'000 + 10},  // the kiss came 10 ms after the start
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.name);
         ServerRefusals refusals;
         const Behaviour kissing = always(Answer{5 * kMs, 5 * kMs, 0, c.code});
         const Played run = play(serversNamed({"ntp.aliyun.com", "b"}), {kissing, always(roundTrip(40))}, refusals);
@@ -315,7 +313,7 @@ TEST(MeasurementTest, AKissOfDeathIsRemembered) {
 
         const std::vector<TimeServer> again = {{"NTP.Aliyun.com", 123, "NTP.Aliyun.com"}};
         const std::vector<Behaviour> good = {always(roundTrip(10))};
-        for (const int64_t ms : {int64_t{10}, int64_t{60'000}, int64_t{3'600'000}}) {
+        for (const int64_t ms : {int64_t{10}, int64_t{60'009}, int64_t{60'010}, int64_t{3'600'000}}) {
             const Played later = play(again, good, refusals, kStart + ms * kMs);
             const bool asked = c.askedAgainAfter >= 0 && ms >= c.askedAgainAfter;
             EXPECT_EQ(later.sent.size(), asked ? 1u : 0u) << ms << " ms later";
@@ -334,7 +332,7 @@ TEST(MeasurementTest, AKissOfDeathIsRemembered) {
 
 TEST(MeasurementTest, AServerThatRefusesLaterCountsAsNotAnswering) {
     const Behaviour turns = [](int request) {
-        return request == 0 ? roundTrip(40, 3'000 * kMs) : Answer{5 * kMs, 5 * kMs, 0, "DENY"};
+        return request == 0 ? roundTrip(40, 3'000 * kMs) : Answer{5 * kMs, 5 * kMs, 0, kissCode("DENY")};
     };
     const Played run = play(serversNamed({"a", "b"}), {turns, always(roundTrip(45))});
     EXPECT_EQ(run.result.outcomes, (std::vector<ServerOutcome>{ServerOutcome::refused, ServerOutcome::answered}));

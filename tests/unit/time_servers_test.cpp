@@ -140,7 +140,7 @@ TEST(TimeServersTest, AMalformedEntryIsNamedAsTyped) {
         {"[12345::1]", "[12345::1]", "five hex digits"},
         {"[g::1]", "[g::1]", "not hex"},
         {"[fe80::1%12]", "[fe80::1%12]", "a zone"},
-        {"[1.2.3.4::1]", "[1.2.3.4::1]", "an IPv4 part that is not last"},
+        {"[1.2.3.4::1]", "[1.2.3.4::1]", "dotted IPv4 before the end"},
         {"[1:2:3:4:5:6:7:1.2.3.4]", "[1:2:3:4:5:6:7:1.2.3.4]", "seven groups and an IPv4 tail"},
         {"[::1.2.3]", "[::1.2.3]", "a short IPv4 tail"},
         {"ntp.aliyun.com bad_name ntp.ntsc.ac.cn", "bad_name", "the second entry"},
