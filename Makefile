@@ -3,8 +3,9 @@
 #   make run           start Vostrel (under Wine on Linux)
 #   make test          build everything and run every test (the fuzz targets'
 #                      corpora replayed among them)
-#   make fuzz          the two parsers of typed text under libFuzzer, each for
-#                      FUZZ_SECONDS=n seconds (60); findings in build/fuzz/findings/
+#   make fuzz          the parsers of typed text and of time servers' replies
+#                      under libFuzzer, each for FUZZ_SECONDS=n seconds (60);
+#                      findings in build/fuzz/findings/
 #   make build         build/windows/vostrel.exe, its tools and tests
 #   make dist          dist/vostrel-VERSION-windows-x64.zip and dist/SHA256SUMS
 #   make screenshot    docs/screenshot.png, remade under Wine on a virtual display

@@ -1,0 +1,151 @@
+#include "clock/measurement.h"
+
+#include <algorithm>
+#include <utility>
+
+Measurement::Measurement(std::vector<TimeServer> servers, int64_t now, ServerRefusals& refusals, RandomSource random)
+    : start_(now), refusals_(refusals), random_(std::move(random)) {
+    servers_.reserve(servers.size());
+    for (TimeServer& server : servers) {
+        servers_.emplace_back();
+        servers_.back().server = std::move(server);
+    }
+    settle(now);
+}
+
+std::optional<MeasurementRequest> Measurement::nextRequest(int64_t now) {
+    settle(now);
+    if (now >= start_ + kMeasurementLength) return std::nullopt;
+    for (size_t index = 0; index < servers_.size(); ++index) {
+        Server& server = servers_[index];
+        if (server.phase != Phase::asking || server.pending || now < server.due) continue;
+        // An identity of 0 would match a reply whose origin was never set.
+        const uint64_t drawn = random_();
+        const NtpTimestamp identity = drawn != 0 ? drawn : 1;
+        server.pending = Pending{identity, now};
+        server.requests += 1;
+        server.due = now + kRequestSpacing;
+        return MeasurementRequest{index, sntpRequest(identity)};
+    }
+    return std::nullopt;
+}
+
+void Measurement::onReply(size_t index, std::span<const uint8_t> bytes, bool fromAsked, int64_t receiveTime) {
+    settle(receiveTime);
+    if (index >= servers_.size()) return;
+    Server& server = servers_[index];
+    if (server.phase != Phase::asking || !server.pending) return;
+    const Pending pending = *server.pending;
+    // Before the request went, the time was read wrong; settle has already
+    // closed the window of a late one.
+    if (receiveTime < pending.sent) return;
+    const ReplyReading reading = readSntpReply(bytes, fromAsked, pending.identity);
+    switch (reading.verdict) {
+        case ReplyVerdict::ignored:
+            return;
+        case ReplyVerdict::accepted:
+            // One reply per request: a copy of it, resent or replayed, finds
+            // nothing pending.
+            server.pending.reset();
+            keepBest(server.best, clockSample(pending.sent, reading.reply, receiveTime));
+            if (server.best->roundTrip < kGoodRoundTrip) finish(server, ServerOutcome::answered);
+            break;
+        // A server that turns us away counts as not answering, whatever it
+        // gave before: it may be one that hands out a wrong time to clients
+        // it does not want.
+        case ReplyVerdict::refused:
+            refusals_.refuse(server.server);
+            server.best.reset();
+            finish(server, ServerOutcome::refused);
+            break;
+        case ReplyVerdict::rateLimited:
+            refusals_.limitUntil(server.server, receiveTime + kRateLimitPause);
+            server.best.reset();
+            finish(server, ServerOutcome::rateLimited);
+            break;
+    }
+    settle(receiveTime);
+}
+
+int64_t Measurement::nextDeadline() const {
+    int64_t next = start_ + kMeasurementLength;
+    for (const Server& server : servers_) {
+        if (server.phase != Phase::asking) continue;
+        next = std::min(next, server.pending ? server.pending->sent + kAnswerWindow : server.due);
+    }
+    return next;
+}
+
+bool Measurement::done(int64_t now) {
+    settle(now);
+    return now >= start_ + kMeasurementLength ||
+           std::none_of(servers_.begin(), servers_.end(), [](const Server& s) { return s.phase == Phase::asking; });
+}
+
+MeasurementResult Measurement::result() const {
+    MeasurementResult result{std::nullopt, 0, {}};
+    std::vector<std::optional<ClockSample>> samples;
+    for (const Server& server : servers_) {
+        const ServerOutcome outcome = outcomeSoFar(server);
+        result.outcomes.push_back(outcome);
+        samples.push_back(outcome == ServerOutcome::answered ? server.best : std::nullopt);
+        if (outcome != ServerOutcome::notAsked) result.tried += 1;
+    }
+    result.chosen = chooseSample(samples);
+    return result;
+}
+
+void Measurement::settle(int64_t now) {
+    const bool over = now >= start_ + kMeasurementLength;
+    size_t asking = 0;
+    for (Server& server : servers_) {
+        if (server.phase != Phase::asking) continue;
+        if (server.pending && (over || now - server.pending->sent >= kAnswerWindow)) server.pending.reset();
+        if (!server.pending && (over || !mayAskAgain(server, now))) {
+            finish(server, outcomeSoFar(server));
+        } else {
+            asking += 1;
+        }
+    }
+    // A server whose first request would go after the last moment one may
+    // is left waiting: never asked.
+    for (Server& server : servers_) {
+        if (asking == kServersAtOnce || now > lastRequestAt()) break;
+        if (server.phase != Phase::waiting) continue;
+        switch (refusals_.standing(server.server, now)) {
+            case ServerRefusals::Standing::refused:
+                finish(server, ServerOutcome::refused);
+                break;
+            case ServerRefusals::Standing::rateLimited:
+                finish(server, ServerOutcome::rateLimited);
+                break;
+            case ServerRefusals::Standing::askable:
+                server.phase = Phase::asking;
+                server.due = now;
+                asking += 1;
+                break;
+        }
+    }
+}
+
+bool Measurement::mayAskAgain(const Server& server, int64_t now) const {
+    return server.requests < kMostRequestsPerServer && std::max(server.due, now) <= lastRequestAt();
+}
+
+void Measurement::finish(Server& server, ServerOutcome outcome) {
+    server.phase = Phase::finished;
+    server.outcome = outcome;
+    server.pending.reset();
+}
+
+ServerOutcome Measurement::outcomeSoFar(const Server& server) {
+    switch (server.phase) {
+        case Phase::waiting:
+            return ServerOutcome::notAsked;
+        case Phase::asking:
+            return server.best ? ServerOutcome::answered : ServerOutcome::noAnswer;
+        case Phase::finished:
+            break;
+    }
+    return server.outcome;
+}
