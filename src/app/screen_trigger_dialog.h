@@ -5,8 +5,8 @@
 #include "app/window_services.h"
 #include "start/screen_trigger_model.h"
 
-// Shows the dialog and returns once it has gone: true when the change came
-// and the run was made (ScreenTriggerEvents::changed) while the dialog was
-// up, false when it was cancelled. The dialog covers none of the run's points
-// while it watches, or is hidden before the run.
-bool runScreenTriggerDialog(const WindowServices& window, const WatchedSlot& slot, ScreenTriggerEvents events);
+// Shows the dialog of `model` and returns once it has gone: the model then
+// says whether the change came and the run was made while the dialog was
+// up. The dialog covers none of the run's points while it watches, or is
+// out of the way before a run made on the window's thread.
+void runScreenTriggerDialog(const WindowServices& window, ScreenTriggerModel& model);

@@ -4,10 +4,13 @@
 // while a run clicks.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/controls.h"
 #include "app/main_window.h"
+
+#include <utility>
 
 class WindowServices {
 public:
@@ -39,9 +42,31 @@ public:
     // queue: none may be handled after the run.
     void releaseEscapeKey() const;
 
+    // What an Esc press does while the key is claimed for a wait: the
+    // program hands it each press its window gets as the hotkey; none when empty.
+    void routeEscape(std::function<void()> handler) { escapeRoute_ = std::move(handler); }
+    void escapePressed() const {
+        if (escapeRoute_) escapeRoute_();
+    }
+
     // The window the program's dialogs belong to; 0 once it is closed.
     HWND owner() const { return window_.handle(); }
 
 private:
     MainWindow& window_;
+    std::function<void()> escapeRoute_;
+};
+
+// Routes Esc to `handler` for as long as it lives.
+class EscapeRoute {
+public:
+    EscapeRoute(WindowServices& window, std::function<void()> handler) : window_(window) {
+        window_.routeEscape(std::move(handler));
+    }
+    ~EscapeRoute() { window_.routeEscape(nullptr); }
+    EscapeRoute(const EscapeRoute&) = delete;
+    EscapeRoute& operator=(const EscapeRoute&) = delete;
+
+private:
+    WindowServices& window_;
 };

@@ -31,11 +31,6 @@ RunFootprint runFootprint() {
     return footprint;
 }
 
-void clickEveryPoint(ClickRun& run) {
-    const HWND target = gridState.targetWindow;
-    forEachRunPoint(kRoutine, [&](int32_t x, int32_t y) { return run.click(target, x, y); });
-}
-
 // In 64 bits: the grid's product does not fit 32.
 int64_t clicksAsked() { return 1 + int64_t{gridState.columnCount} * gridState.rowCount; }
 
@@ -60,69 +55,24 @@ std::string timing(const GridRunOutcome& outcome) {
            localClock(*run.firstClickTime());
 }
 
-// The run's clicks, once the target has been looked at: Esc is the run's own
-// while it clicks, the pointer's home is read, and then `moment()` says what
-// times the first click: a clock, nullptr for none, or nothing when Esc gave
-// the moment up (no click, no box). The pointer goes home after. False when
-// given up.
-template <typename Moment>
-bool clickChecked(CommandContext& context, GridRunOutcome& outcome, Moment moment) {
-    const bool escapeIsHotkey = context.window.claimEscapeKey();
-    ClickRun& run = outcome.run.emplace(escapeIsHotkey);
-    const std::optional<const PreciseClock*> clock = moment();
-    if (!clock) {
-        // The held key must close nothing.
-        context.window.swallowEscapePress();
-        if (escapeIsHotkey) context.window.releaseEscapeKey();
-        return false;
-    }
-    if (*clock != nullptr) {
-        // A run that starts at a moment waited for it at a raised priority.
-        run.stampFirstClick(**clock);
-        run.releaseStartPriorityAfterFirstClick();
-    }
-    clickEveryPoint(run);
-    run.finish();
-    context.pointerHome.keep(run.home(), run.aside(), runFootprint());
-    // A held key repeats: the hotkey keeps each repeat from the target until
-    // the key is up, and only then is given back.
-    if (run.end() == ClickRun::End::stoppedByEscape) context.window.swallowEscapePress();
-    if (escapeIsHotkey) context.window.releaseEscapeKey();
-    return true;
-}
-
 }  // namespace
 
 void clickGrid(CommandContext& context) {
-    GridRunOutcome outcome{runRefusal(), std::nullopt, "", 0};
-    if (outcome.refusal == nullptr) {
-        clickChecked(context, outcome, [] { return std::optional<const PreciseClock*>(nullptr); });
-    }
+    PreparedRun prepared;
+    prepared.refresh(std::nullopt, false);
+    // Esc is the run's own while it clicks; a target that gets no click needs it not.
+    const bool escapeIsHotkey = prepared.readiness()->verdict.refusal == nullptr && context.window.claimEscapeKey();
+    const GridRunOutcome outcome = *prepared.run({}, {escapeIsHotkey, nullptr}, true);
+    endGridRun(context, outcome, escapeIsHotkey);
     reportGridRun(context.window, outcome);
 }
 
-// Everything a run does before its first click happens before `setTime`, so
-// that the first click follows the moment as closely as it can.
-void clickGridAt(CommandContext& context, int64_t setTime) {
-    GridRunOutcome outcome{runRefusal(), std::nullopt, "定时", setTime};
-    std::optional<PreciseClock> clock;
-    const auto waitForTheMoment = [&]() -> std::optional<const PreciseClock*> {
-        platform::holdStartPriority(true);
-        clock = waitUntilDue(setTime);
-        if (clock) return &*clock;
-        platform::holdStartPriority(false);
-        return std::nullopt;
-    };
-    if (outcome.refusal == nullptr && !clickChecked(context, outcome, waitForTheMoment)) return;
-    reportGridRun(context.window, outcome);
-}
-
-GridRunOutcome clickGridOnChange(CommandContext& context, int64_t changeSeenAt, const PreciseClock& clock) {
-    GridRunOutcome outcome{runRefusal(), std::nullopt, "变色", changeSeenAt};
-    if (outcome.refusal == nullptr) {
-        clickChecked(context, outcome, [&] { return std::optional<const PreciseClock*>(&clock); });
-    }
-    return outcome;
+void endGridRun(CommandContext& context, const GridRunOutcome& outcome, bool escapeClaimed) {
+    if (outcome.run) context.pointerHome.keep(outcome.run->home(), outcome.run->aside(), runFootprint());
+    // A held key repeats: the hotkey keeps each repeat from the target until
+    // the key is up, and only then is given back.
+    if (outcome.run && outcome.run->end() == ClickRun::End::stoppedByEscape) context.window.swallowEscapePress();
+    if (escapeClaimed) context.window.releaseEscapeKey();
 }
 
 void reportGridRun(const WindowServices& window, const GridRunOutcome& outcome) {

@@ -1,22 +1,17 @@
 #include "commands/screen_trigger.h"
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "app/grid_state.h"
 #include "app/screen_trigger_dialog.h"
-#include "commands/grid_click.h"
-#include "commands/run_preview.h"
-#include "commands/target_checks.h"
+#include "commands/waiting_run.h"
 #include "core/display_dpi.h"
 #include "core/wrapping.h"
-#include "platform/threads.h"
-#include "pointer/warm_up.h"
+#include "start/screen_trigger_model.h"
 
 namespace {
 
-constexpr int32_t kRoutine = 2;  // the grid click's: the marks are its points
+constexpr int32_t kRoutine = 2;  // the grid click's: the slot is its first point
 
 WatchedSlot watchedSlot() {
     // The spacing between the first two columns and rows, as the capture made them.
@@ -27,23 +22,6 @@ WatchedSlot watchedSlot() {
             spacing(gridState.yList, gridState.rowCount)};
 }
 
-// The run's marks where the target is now, none inside the watched square:
-// its pixels must be the target's own.
-void showMarks(CommandContext& context) {
-    RunMarks marks = previewRun(kRoutine).marks;
-    const WatchedSlot slot = watchedSlot();
-    if (const std::optional<POINT> point = firstPointOnScreen(slot))
-        marks.keptClear = watchedSquare(*point, dpiAt(*point));
-    context.marks.show(marks);
-}
-
-std::vector<POINT> runPoints() {
-    const RunMarks marks = previewRun(kRoutine).marks;
-    std::vector<POINT> points = marks.gridPoints;
-    if (marks.clientOrigin) points.push_back(*marks.clientOrigin);
-    return points;
-}
-
 }  // namespace
 
 void startScreenTriggeredRun(CommandContext& context) {
@@ -52,30 +30,18 @@ void startScreenTriggeredRun(CommandContext& context) {
         context.window.showInfo("请先按“取坐标”取得目标窗口，再变色点击。");
         return;
     }
-    std::optional<GridRunOutcome> triggeredRun;
-    const bool ran = runScreenTriggerDialog(
-        context.window, watchedSlot(),
-        {.watchStarted =
-             [&](const RECT&) {
-                 // The first pointer-moving injection is slow; made now, it is not the run's.
-                 warmPointerInput();
-                 showMarks(context);
-                 platform::holdStartPriority(true);
-             },
-         // Said while watching; the watch goes on. The marks follow the target.
-         .watchTick =
-             [&] {
-                 showMarks(context);
-                 return std::string(targetWarning());
-             },
-         .changed = [&](int64_t changeSeenAt,
-                        const PreciseClock& clock) { triggeredRun = clickGridOnChange(context, changeSeenAt, clock); },
-         .watchEnded =
-             [&] {
-                 context.marks.hide();
-                 platform::holdStartPriority(false);
-             },
-         .runPoints = runPoints});
-    // The box once the dialog has gone.
-    if (ran && triggeredRun) reportGridRun(context.window, *triggeredRun);
+    const WatchedSlot slot = watchedSlot();
+    // The marks leave the watched square alone: its pixels must be the target's own.
+    const auto watchedSquareNow = [slot]() -> std::optional<RECT> {
+        const std::optional<POINT> point = firstPointOnScreen(slot);
+        if (!point) return std::nullopt;
+        return watchedSquare(*point, dpiAt(*point));
+    };
+    WaitingRun run(context, {.label = "变色", .keptClear = watchedSquareNow, .priorityWhileWaiting = true});
+    ScreenTriggerModel model(slot, run);
+    {
+        const EscapeRoute escape(context.window, [&] { model.escapePressed(); });
+        runScreenTriggerDialog(context.window, model);
+    }
+    run.finish();
 }

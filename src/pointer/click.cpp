@@ -1,5 +1,7 @@
 #include "pointer/click.h"
 
+#include <utility>
+
 #include "core/wrapping.h"
 #include "platform/keyboard.h"
 #include "platform/threads.h"
@@ -35,13 +37,18 @@ void moveCursorTo(HWND window, int32_t x, int32_t y) {
     platform::setCursorPos(target.x, target.y);
 }
 
-ClickRun::ClickRun(bool escapeIsHotkey)
-    : buttonFlags_(primaryButtonFlags()), home_(cursorPosition()), desktop_(platform::virtualDesktop()),
-      monitors_(platform::monitorRects()), escapeIsHotkey_(escapeIsHotkey) {}
+ClickRunSetup readClickRunSetup() {
+    return {primaryButtonFlags(), cursorPosition(), platform::virtualDesktop(), platform::monitorRects()};
+}
 
-// Neither look handles a message: nothing may run between two clicks.
+ClickRun::ClickRun(ClickRunSetup setup, EscapeSignals escape) : setup_(std::move(setup)), escape_(escape) {}
+
+ClickRun::ClickRun(bool escapeIsHotkey) : ClickRun(readClickRunSetup(), {escapeIsHotkey, nullptr}) {}
+
+// No look handles a message: nothing may run between two clicks.
 bool ClickRun::escapePressed() const {
-    return platform::escapeKeyDown() || (escapeIsHotkey_ && platform::hotkeyMessageWaiting());
+    if (escape_.stop != nullptr && escape_.stop->load(std::memory_order_acquire)) return true;
+    return platform::escapeKeyDown() || (escape_.hotkeyOnThisThread && platform::hotkeyMessageWaiting());
 }
 
 bool ClickRun::click(HWND window, int32_t x, int32_t y) {
@@ -51,13 +58,13 @@ bool ClickRun::click(HWND window, int32_t x, int32_t y) {
         return false;
     }
     const POINT at = screenPoint(window, x, y);
-    if (!onAnyMonitor(at, monitors_)) {
+    if (!onAnyMonitor(at, setup_.monitors)) {
         ++pointsSkipped_;
         return true;
     }
     const platform::MouseInput inputs[] = {
-        absoluteInput(desktop_, at, buttonFlags_),
-        absoluteInput(desktop_, home_, 0),
+        absoluteInput(setup_.desktop, at, setup_.buttonFlags),
+        absoluteInput(setup_.desktop, setup_.home, 0),
     };
     size_t inserted = 0;
     if (clicksMade_ == 0 && stampClock_ != nullptr) {
@@ -95,7 +102,7 @@ void ClickRun::finish() {
     releaseStartPriority();
     const POINT beside = aside();
     moveCursorTo(nullptr, beside.x, beside.y);
-    moveCursorTo(nullptr, home_.x, home_.y);
+    moveCursorTo(nullptr, setup_.home.x, setup_.home.y);
 }
 
-POINT ClickRun::aside() const { return asideOf(home_, monitors_); }
+POINT ClickRun::aside() const { return asideOf(setup_.home, setup_.monitors); }

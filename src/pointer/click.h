@@ -9,6 +9,7 @@
 // pressed "wherever the pointer is" would race its own move back; with the
 // positions in the input, nothing can overtake the click.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +19,30 @@
 
 // Places the pointer at client point (x, y) of `window`; screen point when `window` is 0.
 void moveCursorTo(HWND window, int32_t x, int32_t y);
+
+// What every click of a run shares, read before the run: reading the pointer
+// again between queued clicks could observe the run's own moves still in
+// flight, and the monitors and the button do not change within a run's
+// milliseconds. Read ahead of the moment a run waits for, none of it delays
+// the first click.
+struct ClickRunSetup {
+    uint32_t buttonFlags;        // press and release of the primary button
+    POINT home;                  // where the pointer goes back after every click
+    platform::Desktop desktop;   // for the absolute coordinates
+    std::vector<RECT> monitors;  // which points can be clicked at all
+};
+// Reads them now: the pointer's position is its home.
+ClickRunSetup readClickRunSetup();
+
+// How a run learns that Esc has been pressed, besides the key's state, which
+// any thread can read. `hotkeyOnThisThread`: Esc is registered as the hotkey
+// of a window of the thread that clicks, so a press arrives in its queue as a
+// WM_HOTKEY message, sooner than the key state shows it. `stop`: set by
+// another thread that saw the press (the window's, when a worker clicks).
+struct EscapeSignals {
+    bool hotkeyOnThisThread = false;
+    const std::atomic<bool>* stop = nullptr;
+};
 
 // A run of clicks, as fast as the system takes them, that the user can stop
 // by holding Esc and that stops by itself when the system refuses a click.
@@ -31,12 +56,10 @@ public:
         refused,          // the system inserted less than a whole click and its move back
     };
 
-    // Reads what every click of the run shares, once: reading the pointer
-    // again between queued clicks could observe the run's own moves still in
-    // flight, and the monitors do not change within a run's milliseconds.
-    // `escapeIsHotkey`: Esc is registered as this thread's hotkey for the run,
-    // so a press also arrives as a WM_HOTKEY message, and sooner than the key
-    // state shows it.
+    // A run of what `setup` read. May be made and clicked on any thread, one
+    // at a time.
+    ClickRun(ClickRunSetup setup, EscapeSignals escape);
+    // The same, read now, Esc registered as this thread's hotkey or not.
     explicit ClickRun(bool escapeIsHotkey = false);
 
     // Unless Esc is pressed or the run has already stopped, one primary-button
@@ -52,7 +75,7 @@ public:
     // system already thinks the pointer is would not reach the screen.
     void finish();
 
-    POINT home() const { return home_; }
+    POINT home() const { return setup_.home; }
     POINT aside() const;
 
     // Reads `clock` right after the first click's injection: when a timed
@@ -76,11 +99,8 @@ private:
     bool escapePressed() const;
     void releaseStartPriority();
 
-    uint32_t buttonFlags_;        // press and release of the primary button
-    POINT home_;                  // where the pointer goes back after every click
-    platform::Desktop desktop_;   // for the absolute coordinates
-    std::vector<RECT> monitors_;  // which points can be clicked at all
-    bool escapeIsHotkey_;
+    ClickRunSetup setup_;
+    EscapeSignals escape_;
     End end_ = End::completed;
     int64_t clicksMade_ = 0;
     int64_t pointsSkipped_ = 0;

@@ -19,7 +19,8 @@ MainWindowEvents Program::events() {
         .aboutRequested = showAbout,
         // The marks never outlive the box that kept the window disabled.
         .enabledAgain = [this] { marks_.hide(); },
-        .escapeHotkey = nullptr,
+        // A wait that claimed Esc decides what its press does.
+        .escapeHotkey = [this] { services_.escapePressed(); },
     };
 }
 

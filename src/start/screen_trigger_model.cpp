@@ -40,15 +40,16 @@ std::string ScreenTriggerModel::stateLine() const {
 
 // Said while watching; the watch goes on: the user can still put it right.
 std::string ScreenTriggerModel::warning() const {
-    if (events_.watchTick) {
-        const std::string aboutTheTarget = events_.watchTick();
-        if (!aboutTheTarget.empty()) return aboutTheTarget;
-    }
+    if (!targetWarning_.empty()) return targetWarning_;
     const std::optional<POINT> point = firstPointOnScreen(slot_);
     if (!point) return {};
     if (firstPointCovered(slot_, *point)) return "第一个点被别的窗口挡住了";
     if (pointerInCell(slot_, *point).value_or(false)) return "鼠标在第一个点上，移开后才开始看";
     return {};
+}
+
+std::optional<RECT> ScreenTriggerModel::dialogRect() const {
+    return view_ != nullptr ? view_->outerRect() : std::nullopt;
 }
 
 bool ScreenTriggerModel::start() {
@@ -57,13 +58,12 @@ bool ScreenTriggerModel::start() {
     watch_.emplace(slot_, *clock_);
     watching_ = true;
     failed_ = false;
+    ranOnWatch_ = false;
     watchingSince_ = platform::systemTime();
     platform::keepAwake(true);
-    if (events_.watchStarted) {
-        const std::optional<POINT> point = firstPointOnScreen(slot_);
-        events_.watchStarted(point ? watchedSquare(*point, dpiAt(*point)) : RECT{});
-    }
-    if (!worker_.start([this] { return watch_->look(); }, [this] { handOver(); })) {
+    // Ready before the first look: a change seen at once finds the run ready.
+    targetWarning_ = run_.prepare(dialogRect());
+    if (!worker_.start([this] { return look(); }, [this] { handOver(); })) {
         // No worker to watch with: nothing is watched, and the user is told.
         cancel();
         failed_ = true;
@@ -72,33 +72,74 @@ bool ScreenTriggerModel::start() {
     return true;
 }
 
+void ScreenTriggerModel::tick() {
+    if (watching_ && !runningOnWatch_.load(std::memory_order_acquire)) targetWarning_ = run_.refresh(dialogRect());
+}
+
+void ScreenTriggerModel::setMouseHeld(bool held) {
+    if (!held && watching_) {
+        // The dialog may have been dragged over the run's points: the run
+        // knows where it is now before the watch's thread may click again.
+        targetWarning_ = run_.refresh(dialogRect());
+    }
+    mouseHeld_.store(held, std::memory_order_release);
+}
+
+platform::WatchStep ScreenTriggerModel::look() {
+    const platform::WatchStep step = watch_->look();
+    if (!step.handOver || mouseHeld_.load(std::memory_order_acquire)) return step;
+    runningOnWatch_.store(true, std::memory_order_release);
+    ranOnWatch_.store(run_.run(watch_->changeSeenAt(), *clock_, false), std::memory_order_release);
+    runningOnWatch_.store(false, std::memory_order_release);
+    return step;
+}
+
+// From whichever message loop runs: the dialog's, a menu's, a drag's.
+void ScreenTriggerModel::handOver() {
+    if (!watching_) return;
+    if (ranOnWatch_.load(std::memory_order_acquire)) {
+        finishRun();
+        return;
+    }
+    // A menu's or a drag's loop holds the mouse until it has returned, or the
+    // dialog is in the way: the view runs once it is free.
+    if (view_ != nullptr) view_->runWhenFree();
+}
+
+void ScreenTriggerModel::runNow() {
+    if (!watching_ || ran_) return;
+    run_.run(watch_->changeSeenAt(), *clock_, true);
+    finishRun();
+}
+
+void ScreenTriggerModel::finishRun() {
+    ran_ = true;
+    endWatch();
+    if (view_ != nullptr) view_->close();
+}
+
 void ScreenTriggerModel::cancel() {
     if (!watching_) return;
     endWatch();
-    if (events_.watchEnded) events_.watchEnded();
+    // The watch's thread had begun the run before it was stopped: that run
+    // is made, and ends as runs do.
+    if (ranOnWatch_.load(std::memory_order_acquire)) ran_ = true;
+}
+
+void ScreenTriggerModel::escapePressed() {
+    if (runningOnWatch_.load(std::memory_order_acquire)) {
+        run_.stop();
+    } else if (watching_ && view_ != nullptr) {
+        view_->cancel();
+    }
 }
 
 void ScreenTriggerModel::endWatch() {
+    // The worker has handed over, or is stopped here: it makes no look after
+    // this, and a run it began is over.
     worker_.stop();
     platform::keepAwake(false);
     watching_ = false;
-}
-
-// From whichever message loop runs: the dialog's, a menu's, a drag's. A
-// menu's loop holds the mouse until it has returned, so the view runs once
-// it is free.
-void ScreenTriggerModel::handOver() {
-    if (!watching_) return;
-    view_.runWhenFree();
-}
-
-void ScreenTriggerModel::run() {
-    if (!watching_ || ran_) return;
-    // The worker has handed over and makes no look after that: it is joined
-    // once the run is over, not before its first click.
-    ran_ = true;
-    if (events_.changed) events_.changed(watch_->changeSeenAt(), *clock_);
-    endWatch();
-    if (events_.watchEnded) events_.watchEnded();
-    view_.close();
+    targetWarning_.clear();
+    run_.waitOver();
 }

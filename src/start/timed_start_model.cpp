@@ -19,10 +19,7 @@ std::string TimedStartModel::explainLine(std::string_view fieldUtf8) const {
     const int64_t now = platform::systemTime();
     if (!waiting_) return alarmRefused_ ? "无法定时，请重试" : plannedLine(fieldUtf8, now);
     std::string line = countdownLine(setTime_, now);
-    if (events_.waitTick) {
-        const std::string warning = events_.waitTick();
-        if (!warning.empty()) line += "\r\n" + warning;
-    }
+    if (!warning_.empty()) line += "\r\n" + warning_;
     return line;
 }
 
@@ -36,7 +33,8 @@ bool TimedStartModel::start(std::string_view fieldUtf8) {
     alarmRefused_ = false;
     setTime_ = moment->due;
     platform::keepAwake(true);
-    if (events_.waitStarted) events_.waitStarted();
+    // The dialog goes before the run: it lies over none of the run's points then.
+    warning_ = run_.prepare(std::nullopt);
     if (!alarm_.set(setTime_ - kHandOverLead, [this] { onAlarm(); })) {
         // Never a hand-over now: the run would wait on this thread, which
         // would handle nothing until the set time.
@@ -47,25 +45,34 @@ bool TimedStartModel::start(std::string_view fieldUtf8) {
     return true;
 }
 
+void TimedStartModel::tick() {
+    if (waiting_) warning_ = run_.refresh(std::nullopt);
+}
+
 void TimedStartModel::cancel() {
     if (!waiting_) return;
     endWait();
-    if (events_.waitEnded) events_.waitEnded();
+}
+
+void TimedStartModel::escapePressed() {
+    if (waiting_ && view_ != nullptr) view_->cancel();
 }
 
 void TimedStartModel::endWait() {
     alarm_.cancel();
     platform::keepAwake(false);
     waiting_ = false;
+    warning_.clear();
+    run_.waitOver();
 }
 
 // Called from whichever message loop runs: the dialog's, a menu's, a drag's.
 // No click may be made from here: a menu's loop holds the mouse until it has
-// returned. So everything ends here, and the run starts once the dialog has.
+// returned. So everything ends here, and the command makes the run once the
+// dialog has gone.
 void TimedStartModel::onAlarm() {
     if (!waiting_) return;
     handedOver_ = true;
-    view_.close();
     endWait();
-    if (events_.waitEnded) events_.waitEnded();
+    if (view_ != nullptr) view_->close();
 }

@@ -118,6 +118,7 @@ TEST_F(ScreenTriggerTest, WhileWatchingTheLineCountsTheTimeAndWarnsWithoutEnding
         watch([&](ScreenTriggerModel& model) {
             c.change();
             os.now += 62'300 * kMs;
+            model.tick();
             const std::string line = "正在看住第一个点，已等 1 分 02.3 秒";
             EXPECT_EQ(model.stateLine(), c.warning ? line + "\r\n" + c.warning : line);
             EXPECT_TRUE(model.watching());
@@ -275,7 +276,7 @@ TEST_F(ScreenTriggerTest, NoRunOnAHoverACoveringWindowOrAMovedTarget) {
 TEST_F(ScreenTriggerTest, AChangeSeenWhileAMenuIsOpenRunsOnceTheMenuHasGone) {
     watch([&](ScreenTriggerModel&) {
         EXPECT_FALSE(looksFor(500));
-        os.screenTriggerMenuOpen = true;
+        fake::openMenuOrDrag();
         slotColour = kGreen;
         EXPECT_TRUE(fake::watchUntilHandOver(10));
         EXPECT_TRUE(os.presses.empty());
@@ -286,17 +287,59 @@ TEST_F(ScreenTriggerTest, AChangeSeenWhileAMenuIsOpenRunsOnceTheMenuHasGone) {
     EXPECT_EQ(os.boxes[0].text.substr(0, 12), "抢班完成");
 }
 
-// The run's checks hold: a target gone or replaced when the change comes gets no click.
-TEST_F(ScreenTriggerTest, ATargetGoneWhenTheChangeComesGetsNoClickAndTheBoxSaysSo) {
+// The run is made ready at 开始 and on the dialog's ticks; at the change it
+// only asks whether the target is still the window its verdict was made for
+// (its process and thread) and not minimized, and clicks. So a target whose
+// handle another program's window took, or that was minimized, since the
+// last tick gets no click, and the box says why; a window that took the
+// target's handle in the same thread is told apart by its class, at the next
+// tick. (A target that has gone shows no change: its slot cannot be read.)
+TEST_F(ScreenTriggerTest, ATargetThatChangedSinceTheLastTickGetsNoClickAndTheBoxSaysWhy) {
+    const std::string gone = "目标窗口已经不在了，没有点击。请重新按“取坐标”。";
+    const std::string minimized = "目标窗口已最小化，没有点击。请先还原目标窗口，再按“点击”。";
+    struct Case {
+        const char* name;
+        std::function<void(ScreenTriggerModel&)> change;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"its handle another program's window's", [&](ScreenTriggerModel&) { os.windows[target].processId = 300; },
+         gone},
+        {"its handle another thread's window's", [&](ScreenTriggerModel&) { os.windows[target].threadId = 301; }, gone},
+        {"minimized", [&](ScreenTriggerModel&) { os.windows[target].minimized = true; }, minimized},
+        {"its handle a window of the same thread, and a tick since",
+         [&](ScreenTriggerModel& model) {
+             os.windows[target].className = "Other";
+             model.tick();
+         },
+         gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        watch([&](ScreenTriggerModel& model) {
+            EXPECT_FALSE(looksFor(500));
+            slotColour = kGreen;
+            c.change(model);
+            EXPECT_TRUE(fake::watchUntilHandOver(10));
+        });
+        EXPECT_TRUE(os.presses.empty());
+        expectOnlyBox(c.box, platform::BoxKind::warning);
+        EXPECT_FALSE(os.startPriorityHeld);
+    }
+}
+
+// Made ready at 开始 itself, not at the first tick: a change seen before any
+// tick gets the whole run, exact.
+TEST_F(ScreenTriggerTest, AChangeSeenBeforeTheFirstTickGetsAPreparedExactRun) {
     watch([&](ScreenTriggerModel&) {
-        EXPECT_FALSE(looksFor(500));
+        EXPECT_FALSE(looksFor(300));
         slotColour = kGreen;
-        os.windows[target].className = "Other";  // its handle now another window's, at the same place
         EXPECT_TRUE(fake::watchUntilHandOver(10));
     });
-    EXPECT_TRUE(os.presses.empty());
-    expectOnlyBox("目标窗口已经不在了，没有点击。请重新按“取坐标”。", platform::BoxKind::warning);
-    EXPECT_FALSE(os.startPriorityHeld);
+    EXPECT_EQ(fake::pressesRelativeTo(kTargetOrigin),
+              (std::vector<POINT>{{0, 0}, {30, 40}, {30, 73}, {180, 40}, {180, 73}}));
+    EXPECT_EQ(os.boxes.size(), 1u);
 }
 
 TEST(DialogPlacementTest, TheDialogGoesWhereItCoversNoneOfTheRunsPoints) {

@@ -292,6 +292,7 @@ TEST_F(TimedStartTest, WhileWaitingTheLineCountsDownAndWarnsAboutTheTarget) {
         startAt("15:00", [&](TimedStartModel& start) {
             c.change();
             os.now = k1500 - 58'400 * kMs - 50 * kMs;
+            start.tick();
             const std::string countdown = "将于 15:00:00.000 开始点击，还有 58.4 秒";
             EXPECT_EQ(start.explainLine("15:00"), c.warning ? countdown + "\r\n" + c.warning : countdown);
             EXPECT_TRUE(start.waiting());
@@ -307,7 +308,7 @@ TEST_F(TimedStartTest, TheRunsMarksFollowTheTargetWhileWaitingAndGoBeforeTheFirs
         ASSERT_TRUE(os.runMarks.has_value()) << "not shown as the wait began";
         EXPECT_EQ(os.runMarks->clientOrigin, std::optional<POINT>(kTargetOrigin));
         os.windows[target].clientOrigin = {300, 400};
-        start.explainLine("15:00");  // the wait's next tick
+        start.tick();
         ASSERT_TRUE(os.runMarks.has_value());
         EXPECT_EQ(os.runMarks->clientOrigin, std::optional<POINT>(POINT{300, 400}));
         EXPECT_EQ(os.runMarks->gridPoints, (std::vector<POINT>{{310, 405}, {310, 406}, {320, 405}, {320, 406}}));

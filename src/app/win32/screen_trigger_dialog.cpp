@@ -1,12 +1,11 @@
 // The dialog 变色点击, built from its layout table. What it says and does is
-// ScreenTriggerModel's (app/screen_trigger_model.h); this file shows it,
-// keeps it clear of the run's points, and runs once no menu or drag of it
-// holds the mouse.
+// ScreenTriggerModel's (start/screen_trigger_model.h); this file shows it,
+// keeps it clear of the run's points, tells the model while a menu or a drag
+// of it holds the mouse, and has the run made once none does.
 
 #include "app/screen_trigger_dialog.h"
 
-#include <functional>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "app/dialog_placement.h"
@@ -23,11 +22,12 @@ COLORREF colourRef(uint32_t pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 
 
 class ScreenTriggerDialog final : public TableDialog, public ScreenTriggerView {
 public:
-    ScreenTriggerDialog(const WindowServices& window, const WatchedSlot& slot, ScreenTriggerEvents events)
-        : TableDialog(kScreenTriggerDialog, window), runPoints_(events.runPoints),
-          model_(slot, std::move(events), *this) {}
+    ScreenTriggerDialog(const WindowServices& window, ScreenTriggerModel& model)
+        : TableDialog(kScreenTriggerDialog, window), model_(model) {
+        model_.attach(this);
+    }
+    ~ScreenTriggerDialog() { model_.attach(nullptr); }
 
-    bool ran() const { return model_.ran(); }
     void run() { runModal(); }
 
     void runWhenFree() override {
@@ -43,18 +43,25 @@ public:
 
     void close() override { end(IDOK); }
 
+    void cancel() override { onCommand(IDCANCEL, BN_CLICKED); }
+
+    std::optional<RECT> outerRect() const override {
+        RECT outer{};
+        if (hwnd() == nullptr || !GetWindowRect(hwnd(), &outer)) return std::nullopt;
+        return outer;
+    }
+
 private:
     void onInit() override;
     void onCommand(int32_t control, WORD notification) override;
-    void onTick() override { showLines(); }  // the colour and the time watched
+    void onTick() override;
     INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void onMenuOrDragEnded();
+    void onMenuOrDrag(bool held);
     void runNow();
     void showLines();
     void drawSwatch(const DRAWITEMSTRUCT& item) const;
 
-    std::function<std::vector<POINT>()> runPoints_;
-    ScreenTriggerModel model_;
+    ScreenTriggerModel& model_;
     std::optional<uint32_t> colour_;
     bool menuOrDrag_ = false;    // a menu's or a drag's loop runs
     bool waitingToRun_ = false;  // the change came while it did
@@ -67,11 +74,11 @@ INT_PTR ScreenTriggerDialog::onOther(UINT message, WPARAM, LPARAM lParam) {
             return TRUE;
         case WM_ENTERMENULOOP:
         case WM_ENTERSIZEMOVE:
-            menuOrDrag_ = true;
+            onMenuOrDrag(true);
             return FALSE;
         case WM_EXITMENULOOP:
         case WM_EXITSIZEMOVE:
-            onMenuOrDragEnded();
+            onMenuOrDrag(false);
             return FALSE;
         case kRunMessage:
             if (waitingToRun_ && !menuOrDrag_) runNow();
@@ -83,7 +90,7 @@ INT_PTR ScreenTriggerDialog::onOther(UINT message, WPARAM, LPARAM lParam) {
 
 void ScreenTriggerDialog::onInit() {
     // Off the run's points, where it can be: nearest to where it is, on its monitor.
-    const std::vector<POINT> points = runPoints_ ? runPoints_() : std::vector<POINT>{};
+    const std::vector<POINT> points = model_.runPoints();
     RECT outer{};
     GetWindowRect(hwnd(), &outer);
     MONITORINFO monitor{};
@@ -110,6 +117,11 @@ void ScreenTriggerDialog::onCommand(int32_t control, WORD) {
             return;
         case IDCANCEL:  // 取消, Esc, or the close button
             model_.cancel();
+            if (model_.ran()) {
+                // Too late: the run was under way. It ends as runs do.
+                end(IDOK);
+                return;
+            }
             endCancelled();
             return;
         default:
@@ -117,22 +129,28 @@ void ScreenTriggerDialog::onCommand(int32_t control, WORD) {
     }
 }
 
-void ScreenTriggerDialog::onMenuOrDragEnded() {
-    menuOrDrag_ = false;
+// The colour and the time watched; the run kept ready.
+void ScreenTriggerDialog::onTick() {
+    model_.tick();
+    showLines();
+}
+
+void ScreenTriggerDialog::onMenuOrDrag(bool held) {
+    menuOrDrag_ = held;
+    model_.setMouseHeld(held);
     // Posted, not run here: the loop has yet to return.
-    if (waitingToRun_) PostMessageW(hwnd(), kRunMessage, 0, 0);
+    if (!held && waitingToRun_) PostMessageW(hwnd(), kRunMessage, 0, 0);
 }
 
 void ScreenTriggerDialog::runNow() {
     waitingToRun_ = false;
     stopTicks();
     // A click on a point under the dialog would land on the dialog: it goes
-    // first. (It was placed off them; the user may have dragged it back.)
-    RECT outer{};
-    GetWindowRect(hwnd(), &outer);
-    const std::vector<POINT> points = runPoints_ ? runPoints_() : std::vector<POINT>{};
-    if (coversAny(outer, points)) ShowWindow(hwnd(), SW_HIDE);
-    model_.run();
+    // first, as it would once the run is over anyway. (It was placed off the
+    // points; the user may have dragged it back.)
+    const std::optional<RECT> outer = outerRect();
+    if (outer && coversAny(*outer, model_.runPoints())) ShowWindow(hwnd(), SW_HIDE);
+    model_.runNow();
 }
 
 void ScreenTriggerDialog::showLines() {
@@ -152,8 +170,7 @@ void ScreenTriggerDialog::drawSwatch(const DRAWITEMSTRUCT& item) const {
 
 }  // namespace
 
-bool runScreenTriggerDialog(const WindowServices& window, const WatchedSlot& slot, ScreenTriggerEvents events) {
-    ScreenTriggerDialog dialog(window, slot, std::move(events));
+void runScreenTriggerDialog(const WindowServices& window, ScreenTriggerModel& model) {
+    ScreenTriggerDialog dialog(window, model);
     dialog.run();
-    return dialog.ran();
 }

@@ -1,9 +1,7 @@
 // The dialog 定时点击, built from its layout table. What it says and does is
-// TimedStartModel's (app/timed_start_model.h); this file only shows it.
+// TimedStartModel's (start/timed_start_model.h); this file only shows it.
 
 #include "app/timed_start_dialog.h"
-
-#include <utility>
 
 #include "app/timed_start_layout.h"
 #include "app/win32/table_dialog.h"
@@ -12,11 +10,12 @@ namespace {
 
 class TimedStartDialog final : public TableDialog, public TimedStartView {
 public:
-    TimedStartDialog(const WindowServices& window, TimedStartEvents events)
-        : TableDialog(kTimedStartDialog, window), start_(std::move(events), *this) {}
+    TimedStartDialog(const WindowServices& window, TimedStartModel& model)
+        : TableDialog(kTimedStartDialog, window), start_(model) {
+        start_.attach(this);
+    }
+    ~TimedStartDialog() { start_.attach(nullptr); }
 
-    bool handedOver() const { return start_.handedOver(); }
-    int64_t setTime() const { return start_.setTime(); }
     void run() { runModal(); }
 
     // The hand-over: the dialog goes at once, whichever loop is running. A
@@ -28,13 +27,15 @@ public:
         end(IDOK);
     }
 
+    void cancel() override { onCommand(IDCANCEL, BN_CLICKED); }
+
 private:
     void onInit() override;
     void onCommand(int32_t control, WORD notification) override;
-    void onTick() override { showLines(); }  // the clock's line shows tenths of a second
+    void onTick() override;
     void showLines();
 
-    TimedStartModel start_;
+    TimedStartModel& start_;
 };
 
 void TimedStartDialog::onInit() {
@@ -42,6 +43,12 @@ void TimedStartDialog::onInit() {
     setText(id(TimedStartControl::时间框), start_.initialFieldText());
     SendMessageW(field, EM_SETSEL, 0, -1);
     SetFocus(field);
+    showLines();
+}
+
+// The clock's line shows tenths of a second; the run is kept ready.
+void TimedStartDialog::onTick() {
+    start_.tick();
     showLines();
 }
 
@@ -73,9 +80,7 @@ void TimedStartDialog::showLines() {
 
 }  // namespace
 
-std::optional<int64_t> runTimedStartDialog(const WindowServices& window, TimedStartEvents events) {
-    TimedStartDialog dialog(window, std::move(events));
+void runTimedStartDialog(const WindowServices& window, TimedStartModel& model) {
+    TimedStartDialog dialog(window, model);
     dialog.run();
-    if (!dialog.handedOver()) return std::nullopt;
-    return dialog.setTime();
 }

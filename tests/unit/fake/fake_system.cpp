@@ -94,8 +94,14 @@ void closeMainWindow() {
 
 void pressScreenTriggerKey() { raise(state.windowEvents.screenTriggerRequested); }
 
+void openMenuOrDrag() {
+    state.screenTriggerMenuOpen = true;
+    if (state.screenTriggerMouseHeld) state.screenTriggerMouseHeld(true);
+}
+
 void endMenuOrDrag() {
     state.screenTriggerMenuOpen = false;
+    if (state.screenTriggerMouseHeld) state.screenTriggerMouseHeld(false);
     if (!state.pendingScreenTriggerRun) return;
     const std::function<void()> run = std::move(state.pendingScreenTriggerRun);
     state.pendingScreenTriggerRun = nullptr;

@@ -208,9 +208,11 @@ struct System {
     std::function<void(TimedStartModel&)> onTimedStartDialog;
     // While the screen trigger's dialog is open: what the user does in it.
     std::function<void(ScreenTriggerModel&)> onScreenTriggerDialog;
-    // A menu or a drag of that dialog holds the mouse when the change comes:
+    // A menu or a drag of that dialog holds the mouse (fake::openMenuOrDrag):
     // the run waits for fake::endMenuOrDrag.
     bool screenTriggerMenuOpen = false;
+    std::function<void(bool)> screenTriggerMouseHeld;  // tells the dialog's model
+    std::optional<RECT> screenTriggerDialogRect;       // where the dialog is; nowhere unless set
 
     // --- What happened ---
     std::vector<std::string> calls;
@@ -259,7 +261,9 @@ bool watchLook();
 bool watchUntilHandOver(int limit);
 // One tick of the thread's timer; false when none ticks.
 bool tickTimer();
-// The menu or drag of the screen trigger's dialog ends: a run held back goes.
+// A menu or a drag of the screen trigger's dialog begins, and holds the mouse.
+void openMenuOrDrag();
+// It ends: a run held back goes.
 void endMenuOrDrag();
 
 // The log entries whose first word is one of `names`.

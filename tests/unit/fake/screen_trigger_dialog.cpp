@@ -1,27 +1,37 @@
 // The fake's app/screen_trigger_dialog.h: the real model behind a dialog that
 // is never drawn; the test's hook acts as the user in it, and a menu or drag
-// of it can be open when the change comes.
+// of it can hold the mouse when the change comes (fake::openMenuOrDrag).
+
+#include <utility>
 
 #include "app/screen_trigger_dialog.h"
 #include "fake/fake_system.h"
-
-#include <utility>
 
 namespace {
 
 class FakeDialog final : public ScreenTriggerView {
 public:
-    void attach(ScreenTriggerModel& model) { model_ = &model; }
+    explicit FakeDialog(ScreenTriggerModel& model) : model_(model) {
+        model_.attach(this);
+        fake::world().screenTriggerMouseHeld = [this](bool held) { model_.setMouseHeld(held); };
+    }
+    ~FakeDialog() {
+        fake::System& state = fake::world();
+        state.screenTriggerMouseHeld = nullptr;
+        state.pendingScreenTriggerRun = nullptr;
+        model_.attach(nullptr);
+    }
+    FakeDialog(const FakeDialog&) = delete;
+    FakeDialog& operator=(const FakeDialog&) = delete;
 
     void runWhenFree() override {
         fake::System& state = fake::world();
         if (state.screenTriggerMenuOpen) {
             fake::record("screen trigger dialog: run held until the menu or drag ends");
-            ScreenTriggerModel* model = model_;
-            state.pendingScreenTriggerRun = [model] { model->run(); };
+            state.pendingScreenTriggerRun = [this] { model_.runNow(); };
             return;
         }
-        model_->run();
+        model_.runNow();
     }
 
     void close() override {
@@ -29,19 +39,22 @@ public:
         ++fake::world().screenTriggerDialogsClosed;
     }
 
+    void cancel() override {
+        fake::record("screen trigger dialog cancelled");
+        model_.cancel();
+    }
+
+    std::optional<RECT> outerRect() const override { return fake::world().screenTriggerDialogRect; }
+
 private:
-    ScreenTriggerModel* model_ = nullptr;
+    ScreenTriggerModel& model_;
 };
 
 }  // namespace
 
-bool runScreenTriggerDialog(const WindowServices&, const WatchedSlot& slot, ScreenTriggerEvents events) {
+void runScreenTriggerDialog(const WindowServices&, ScreenTriggerModel& model) {
     fake::System& state = fake::world();
     fake::record("runScreenTriggerDialog");
-    FakeDialog dialog;
-    ScreenTriggerModel model(slot, std::move(events), dialog);
-    dialog.attach(model);
+    const FakeDialog dialog(model);
     if (state.onScreenTriggerDialog) state.onScreenTriggerDialog(model);
-    state.pendingScreenTriggerRun = nullptr;
-    return model.ran();
 }

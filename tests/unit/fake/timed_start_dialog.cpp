@@ -1,9 +1,6 @@
 // The fake's app/timed_start_dialog.h: the real model behind a dialog that
 // is never drawn; the test's hook acts as the user in it.
 
-#include <optional>
-#include <utility>
-
 #include "app/timed_start_dialog.h"
 #include "fake/fake_system.h"
 
@@ -11,20 +8,30 @@ namespace {
 
 class FakeDialog final : public TimedStartView {
 public:
+    explicit FakeDialog(TimedStartModel& model) : model_(model) { model_.attach(this); }
+    ~FakeDialog() { model_.attach(nullptr); }
+    FakeDialog(const FakeDialog&) = delete;
+    FakeDialog& operator=(const FakeDialog&) = delete;
+
     void close() override {
         fake::record("timed start dialog closed");
         ++fake::world().timedStartDialogsClosed;
     }
+
+    void cancel() override {
+        fake::record("timed start dialog cancelled");
+        model_.cancel();
+    }
+
+private:
+    TimedStartModel& model_;
 };
 
 }  // namespace
 
-std::optional<int64_t> runTimedStartDialog(const WindowServices&, TimedStartEvents events) {
+void runTimedStartDialog(const WindowServices&, TimedStartModel& model) {
     fake::System& state = fake::world();
     fake::record("runTimedStartDialog");
-    FakeDialog dialog;
-    TimedStartModel start(std::move(events), dialog);
-    if (state.onTimedStartDialog) state.onTimedStartDialog(start);
-    if (!start.handedOver()) return std::nullopt;
-    return start.setTime();
+    const FakeDialog dialog(model);
+    if (state.onTimedStartDialog) state.onTimedStartDialog(model);
 }

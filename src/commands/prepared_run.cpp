@@ -1,0 +1,55 @@
+#include "commands/prepared_run.h"
+
+#include <utility>
+
+#include "app/dialog_placement.h"
+#include "app/grid_state.h"
+#include "commands/run_points.h"
+#include "platform/threads.h"
+
+namespace {
+
+constexpr int32_t kRoutine = 2;  // the grid click's, in error boxes
+
+bool dialogCovers(const std::optional<RECT>& dialog, const RunPreview& preview) {
+    if (!dialog) return false;
+    if (preview.marks.clientOrigin && coversAny(*dialog, std::span(&*preview.marks.clientOrigin, 1))) return true;
+    return coversAny(*dialog, preview.marks.gridPoints);
+}
+
+}  // namespace
+
+void PreparedRun::refresh(std::optional<RECT> dialog, bool waits) {
+    auto reading = std::make_shared<RunReadiness>();
+    reading->verdict = judgeTarget();
+    reading->setup = readClickRunSetup();
+    if (waits) reading->preview = previewRun(kRoutine);
+    reading->coveredByDialog = dialogCovers(dialog, reading->preview);
+    const std::lock_guard lock(mutex_);
+    readiness_ = std::move(reading);
+}
+
+std::shared_ptr<const RunReadiness> PreparedRun::readiness() const {
+    const std::lock_guard lock(mutex_);
+    return readiness_;
+}
+
+std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSignals escape,
+                                               bool onWindowThread) const {
+    const std::shared_ptr<const RunReadiness> ready = readiness();
+    if (!ready || (ready->coveredByDialog && !onWindowThread)) return std::nullopt;
+    GridRunOutcome outcome{ready->verdict.refusal, std::nullopt, moment.label, moment.startTime};
+    if (outcome.refusal == nullptr) outcome.refusal = refusalAtTheMoment(ready->verdict.owner);
+    if (outcome.refusal != nullptr) {
+        // No click: the priority raised for it goes back now.
+        if (moment.releasePriority) platform::holdStartPriority(false);
+        return outcome;
+    }
+    ClickRun& run = outcome.run.emplace(ready->setup, escape);
+    if (moment.clock != nullptr) run.stampFirstClick(*moment.clock);
+    if (moment.releasePriority) run.releaseStartPriorityAfterFirstClick();
+    const HWND target = gridState.targetWindow;
+    forEachRunPoint(kRoutine, [&](int32_t x, int32_t y) { return run.click(target, x, y); });
+    run.finish();
+    return outcome;
+}
