@@ -45,6 +45,7 @@ std::string ScreenTriggerModel::warning() const {
     if (!point) return {};
     if (firstPointCovered(slot_, *point)) return "第一个点被别的窗口挡住了";
     if (pointerInCell(slot_, *point).value_or(false)) return "鼠标在第一个点上，移开后才开始看";
+    if (watch_ && watch_->unsettled()) return "第一个点一直在变，等它稳定后才开始看";
     return {};
 }
 

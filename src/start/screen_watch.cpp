@@ -49,6 +49,7 @@ platform::WatchStep ScreenWatch::look() {
     }
     lastOrigin_ = origin;
     const RECT square = watchedSquare(*point, dpi_);
+    const int64_t before = clock_.now();
     const std::span<const uint32_t> pixels = reader_->read({square.left, square.top});
     const int64_t time = clock_.now();
     // A read that shows the change asks the conditions anew, so that a hover
@@ -56,8 +57,9 @@ platform::WatchStep ScreenWatch::look() {
     // that confirms it, a fraction of a millisecond later, goes by that answer.
     const bool askAnew = !confirming_ && rule_.showsChange(pixels);
     const bool counts = !moved && !pixels.empty() && conditionsClear(time, *point, askAnew);
-    const TriggerRule::Verdict verdict = rule_.read(time, pixels, counts);
+    const TriggerRule::Verdict verdict = rule_.read(time, pixels, counts, time - before);
     confirming_ = verdict == TriggerRule::Verdict::changing;
+    unsettled_.store(rule_.unsettled(time), std::memory_order_relaxed);
     switch (verdict) {
         case TriggerRule::Verdict::fired:
             changeSeenAt_.store(time, std::memory_order_release);

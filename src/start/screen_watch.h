@@ -3,11 +3,14 @@
 // square is read where the target puts the first grid point now, reads that
 // say nothing about the slot are told apart, and the rule is asked.
 //
-// A look is a screen read of a few microseconds, made about once a
-// millisecond. What tells a read that counts from one that does not (where
-// the pointer is, which window lies over the point) costs more than the read
-// itself, so it is asked afresh whenever a read shows the slot changed, and
-// otherwise every 10 ms: enough to take the baseline anew after a hover.
+// A look is a screen read, made a millisecond after the one before began:
+// under Wine a read takes a few tens of microseconds; on Windows with desktop
+// composition it waits for the compositor's next frame, and the next look
+// comes as soon as it returns, never after a backlog. What tells a read that
+// counts from one that does not (where the pointer is, which window lies
+// over the point) costs more than a read under Wine, so it is asked afresh
+// whenever a read shows the slot changed, and otherwise every 10 ms: enough
+// to take the baseline anew after a hover.
 
 #include <atomic>
 #include <cstdint>
@@ -35,8 +38,9 @@ std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint);
 bool firstPointCovered(const WatchedSlot& slot, POINT firstPoint);
 
 namespace screen_watch {
-inline constexpr int64_t kLookInterval = 10'000;         // 1 ms, in 100 ns units
-inline constexpr int64_t kConfirmInterval = 1'000;       // a change is looked at again after 0.1 ms
+inline constexpr int64_t kLookInterval = 10'000;  // 1 ms, in 100 ns units
+// A change is looked at again this long after it was first seen, to confirm it.
+inline constexpr int64_t kConfirmInterval = trigger_rule::kConfirmSpan;
 inline constexpr int64_t kConditionsInterval = 100'000;  // 10 ms
 }  // namespace screen_watch
 
@@ -52,6 +56,9 @@ public:
     // Read on the thread the watch hands over to: written before the hand-over.
     int64_t changeSeenAt() const { return changeSeenAt_.load(std::memory_order_acquire); }
     int64_t looks() const { return looks_; }
+    // The first point has kept changing too much for a baseline for a while:
+    // the watch cannot see the slot's change until it settles. Any thread.
+    bool unsettled() const { return unsettled_.load(std::memory_order_relaxed); }
 
 private:
     // Whether this read says anything about the slot: false while the pointer
@@ -66,6 +73,7 @@ private:
     int32_t dpi_ = 96;
     bool clear_ = false;
     bool confirming_ = false;  // the last read showed the change: this one may confirm it
+    std::atomic<bool> unsettled_{false};
     std::optional<int64_t> conditionsAskedAt_;
     std::atomic<int64_t> changeSeenAt_{0};
     int64_t looks_ = 0;

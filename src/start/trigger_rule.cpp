@@ -47,13 +47,13 @@ bool contains(const RECT& rect, POINT point) {
 
 TriggerRule::TriggerRule(size_t pixelCount) : baseline_(pixelCount, 0), noise_(pixelCount, 0) {}
 
-TriggerRule::Verdict TriggerRule::read(int64_t time, std::span<const uint32_t> pixels, bool counts) {
+TriggerRule::Verdict TriggerRule::read(int64_t time, std::span<const uint32_t> pixels, bool counts, int64_t readTook) {
     if (!counts || pixels.empty() || pixels.size() != baseline_.size()) {
         // A baseline taken from here would be the hover's, the covering window's
         // or another place's: take it anew once such reads have stopped.
         phase_ = Phase::settling;
         settleStarted_ = false;
-        inARow_ = 0;
+        changingSince_.reset();
         changed_ = 0;
         return Verdict::notCounted;
     }
@@ -72,34 +72,54 @@ TriggerRule::Verdict TriggerRule::read(int64_t time, std::span<const uint32_t> p
         case Phase::watching:
             break;
     }
-    if (phase_ == Phase::learning && time - phaseSince_ >= kBaselineSpan) phase_ = Phase::watching;
+    if (phase_ == Phase::learning && time - phaseSince_ >= kBaselineSpan) {
+        if (!canSeeAChange()) {
+            // It moved too much meanwhile: on this baseline the slot could
+            // never fire. Another, from this read on.
+            if (!unsettledSince_) unsettledSince_ = phaseSince_;
+            beginBaseline(time, pixels);
+            return Verdict::unchanged;
+        }
+        unsettledSince_.reset();
+        phase_ = Phase::watching;
+    }
 
     changed_ = countChanged(pixels);
-    if (!mostChanged(changed_, pixels.size())) {
-        inARow_ = 0;
+    if (!share(changed_, pixels.size(), kChangedPercent)) {
+        changingSince_.reset();
         // A change of the slot itself while the baseline is being taken must
         // not be learnt as noise: only a read that did not show one is.
         if (phase_ == Phase::learning) learnNoise(pixels);
         return Verdict::unchanged;
     }
-    return ++inARow_ >= kReadsInARow ? Verdict::fired : Verdict::changing;
+    // Seen again a moment later, the change is the slot's, not a flicker. A
+    // second read costs a frame where reads wait for the compositor: there a
+    // change seen plainly is taken at once, a frame sooner.
+    if (readTook > kSlowRead && share(changed_, pixels.size(), kPlainPercent)) return Verdict::fired;
+    if (!changingSince_) {
+        changingSince_ = time;
+        return Verdict::changing;
+    }
+    return time - *changingSince_ >= kConfirmSpan ? Verdict::fired : Verdict::changing;
 }
 
 bool TriggerRule::showsChange(std::span<const uint32_t> pixels) const {
     if (phase_ != Phase::learning && phase_ != Phase::watching) return false;
     if (pixels.empty() || pixels.size() != baseline_.size()) return false;
-    return mostChanged(countChanged(pixels), pixels.size());
+    return share(countChanged(pixels), pixels.size(), kChangedPercent);
 }
 
-// At least kChangedPercent of the pixels, in whole numbers.
-bool TriggerRule::mostChanged(size_t changed, size_t of) const { return changed * 100 >= of * kChangedPercent; }
+// At least `percent` of the pixels, in whole numbers.
+bool TriggerRule::share(size_t changed, size_t of, int32_t percent) {
+    return changed * 100 >= of * static_cast<size_t>(percent);
+}
 
 void TriggerRule::beginBaseline(int64_t time, std::span<const uint32_t> pixels) {
     std::copy(pixels.begin(), pixels.end(), baseline_.begin());
     std::fill(noise_.begin(), noise_.end(), 0);
     phase_ = Phase::learning;
     phaseSince_ = time;
-    inARow_ = 0;
+    changingSince_.reset();
     changed_ = 0;
 }
 
@@ -114,6 +134,21 @@ size_t TriggerRule::countChanged(std::span<const uint32_t> pixels) const {
 
 void TriggerRule::learnNoise(std::span<const uint32_t> pixels) {
     for (size_t i = 0; i < pixels.size(); ++i) noise_[i] = std::max(noise_[i], deviation(pixels[i], baseline_[i]));
+}
+
+// A pixel whose threshold is as far as any of its channels could move from
+// the baseline can never count as changed.
+bool TriggerRule::canSeeAChange() const {
+    size_t seeing = 0;
+    for (size_t i = 0; i < baseline_.size(); ++i) {
+        int32_t reach = 0;
+        for (const int shift : {0, 8, 16}) {
+            const int32_t c = channel(baseline_[i], shift);
+            reach = std::max({reach, c, 255 - c});
+        }
+        if (std::max(kLeastChange, kNoiseFactor * noise_[i]) < reach) ++seeing;
+    }
+    return share(seeing, baseline_.size(), kChangedPercent);
 }
 
 uint32_t meanColour(std::span<const uint32_t> pixels) {

@@ -10,8 +10,17 @@
 // much each pixel moves meanwhile is its noise. A pixel has changed when one
 // of its colour channels is further from the baseline than 40, or three times
 // its noise if that is more; the slot has changed when 60 % of the square's
-// pixels have, in two reads in a row. A caret, anti-aliased text or a small
-// animation moves far fewer pixels than that.
+// pixels have, seen again at least 0.1 ms later. A caret, anti-aliased text
+// or a small animation moves far fewer pixels than that.
+//
+// Where a read of the screen waits for the compositor's next frame (Windows
+// with desktop composition, about 1/60 s a read), seeing the change again
+// would cost a whole frame; there a read that shows it plainly, 90 % of the
+// square changed, is enough.
+//
+// A square that moved so much while its baseline was taken that too few of
+// its pixels could ever count as changed is no baseline: the slot could never
+// fire on it. It is taken again, until the square settles.
 //
 // Some reads say nothing about the slot: while the pointer is in the first
 // point's cell (the slot may light up under it), while another window lies
@@ -21,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,7 +44,13 @@ inline constexpr int64_t kSettleSpan = 300 * kUnitsPerMs;
 inline constexpr int32_t kLeastChange = 40;  // of 255, on one channel
 inline constexpr int32_t kNoiseFactor = 3;
 inline constexpr int32_t kChangedPercent = 60;
-inline constexpr int32_t kReadsInARow = 2;
+inline constexpr int32_t kPlainPercent = 90;
+// A change seen again this long after it was first seen is confirmed.
+inline constexpr int64_t kConfirmSpan = kUnitsPerMs / 10;
+// A read that takes longer than this waits for the screen's next frame.
+inline constexpr int64_t kSlowRead = 2 * kUnitsPerMs;
+// Taken again for this long, the square is said to keep changing.
+inline constexpr int64_t kUnsettledSpan = 1000 * kUnitsPerMs;
 inline constexpr int32_t kLeastCell = 32;  // the pointer's cell is at least this wide and tall
 }  // namespace trigger_rule
 
@@ -53,8 +69,8 @@ class TriggerRule {
 public:
     enum class Verdict {
         unchanged,   // as the baseline, or the baseline is being taken
-        changing,    // changed, not yet in enough reads in a row: read again soon
-        fired,       // changed in enough reads in a row: start the run
+        changing,    // changed, not yet seen for long enough: read again soon
+        fired,       // changed, and confirmed: start the run
         notCounted,  // a read that says nothing about the slot
     };
 
@@ -63,7 +79,9 @@ public:
 
     // One read of the square at `time` (100 ns units, never going back).
     // `counts` is false for a read that says nothing about the slot.
-    Verdict read(int64_t time, std::span<const uint32_t> pixels, bool counts);
+    // `readTook`: how long the read itself took, which tells whether reading
+    // again costs a frame.
+    Verdict read(int64_t time, std::span<const uint32_t> pixels, bool counts, int64_t readTook = 0);
 
     // Whether `pixels` would count as the slot changed, read now: for a look
     // that must know it before it can tell whether the read counts. Nothing
@@ -72,6 +90,11 @@ public:
 
     // How many of the last counted read's pixels had changed.
     size_t changedPixels() const { return changed_; }
+    // The square has moved too much to be taken as a baseline for a while
+    // (kUnsettledSpan) before `time`.
+    bool unsettled(int64_t time) const {
+        return unsettledSince_ && time - *unsettledSince_ >= trigger_rule::kUnsettledSpan;
+    }
 
 private:
     enum class Phase {
@@ -83,15 +106,19 @@ private:
 
     void beginBaseline(int64_t time, std::span<const uint32_t> pixels);
     size_t countChanged(std::span<const uint32_t> pixels) const;
-    bool mostChanged(size_t changed, size_t of) const;
+    static bool share(size_t changed, size_t of, int32_t percent);
     void learnNoise(std::span<const uint32_t> pixels);
+    // Whether enough of the baseline's pixels could still count as changed
+    // for the slot to fire.
+    bool canSeeAChange() const;
 
     Phase phase_ = Phase::starting;
     bool settleStarted_ = false;  // while settling: a counted read has come since the last that did not count
     int64_t phaseSince_ = 0;
     std::vector<uint32_t> baseline_;
-    std::vector<int32_t> noise_;  // each pixel's largest channel deviation while learning
-    int32_t inARow_ = 0;
+    std::vector<int32_t> noise_;             // each pixel's largest channel deviation while learning
+    std::optional<int64_t> changingSince_;   // when the change now being confirmed was first seen
+    std::optional<int64_t> unsettledSince_;  // when the first baseline that could see no change was taken
     size_t changed_ = 0;
 };
 

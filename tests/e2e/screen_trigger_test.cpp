@@ -27,65 +27,9 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-const ClickRecorder::Placement kTarget = kDesktop.target;
-// The slot, 41 px across, around the first grid point (30, 40).
-constexpr RECT kSlot{10, 20, 51, 61};
-const POINT kRestingPoint = kDesktop.restingPoint;
-const Grid kGrid{{30, 40}, "100", "33", "2", "3"};
-// Loose: a hang, not a figure (make bench measures it); on this machine the
-// first click comes a millisecond or two after the paint.
-constexpr long long kLateAtMostMs = 100;
-
-double msBetween(long long from, long long to) {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-class ScreenTrigger : public GridRuns {
+class ScreenTrigger : public ScreenTriggerRuns {
 protected:
-    ScreenTrigger() : GridRuns(kTarget, kRestingPoint, {.timestamps = true, .slot = kSlot}) {}
-
-    // Captured, the pointer moved off the slot as the dialog asks, the dialog open.
-    HWND captureAndOpen() {
-        capture(kGrid);
-        if (!movePointer(kRestingPoint)) return nullptr;
-        return openScreenTriggerDialog(app);
-    }
-
-    // Whether a click reached the target within `span`.
-    bool clickedWithin(milliseconds span) const {
-        return waitUntil([&] { return !clicksOf(target->log()).empty(); }, span);
-    }
-
-    // The slot turns green; the run it starts must be exact, its first click
-    // soon after the paint, its box saying when the change was seen.
-    void expectRunOnTheChange() {
-        const std::optional<long long> painted = target->paintSlot(kSlotGreen);
-        ASSERT_TRUE(painted.has_value());
-        const auto box = app.waitForMessageBox(kPromptly);
-        ASSERT_TRUE(box.has_value());
-        const auto expected = expectedEvents(kGrid.first, 100, 33, 2, 3);
-        const auto clicks =
-            waitForValue([&] { return clicksOf(target->log()); },
-                         [&](const auto& events) { return events.size() >= expected.size(); }, kPromptly);
-        EXPECT_EQ(textsOf(clicks), expected);
-        ASSERT_FALSE(clicks.empty());
-        ASSERT_TRUE(clicks.front().stamp.has_value());
-        const double late = msBetween(*painted, *clicks.front().stamp);
-        EXPECT_GE(late, 0.0);
-        EXPECT_LE(late, kLateAtMostMs) << "the first click came " << late << " ms after the paint";
-        std::printf("first click handled by the target %.3f ms after the paint\n", late);
-
-        EXPECT_EQ(box->caption, "信息：");
-        const std::string head = "抢班完成\r\n\r\n变色 ";
-        ASSERT_TRUE(box->text.starts_with(head)) << box->text;
-        const std::string times = box->text.substr(head.size());
-        EXPECT_EQ(times.size(), 12 + std::string("，第一次点击 ").size() + 12) << times;
-        EXPECT_EQ(times.substr(12, std::string("，第一次点击 ").size()), "，第一次点击 ") << times;
-        dismissMessageBox(box->window);
-        waitUntilEnabled();
-    }
+    ScreenTrigger() : ScreenTriggerRuns(kDesktop.target, kDesktop.restingPoint) {}
 };
 
 TEST(ScreenTriggerBeforeCapture, CtrlGSaysToCaptureFirst) {
@@ -127,37 +71,13 @@ TEST_F(ScreenTrigger, ClicksTheGridExactlyWhenTheSlotTurnsGreen) {
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kPromptly));
 }
 
-// What changes pixels without opening the slot: the pointer over it, which
-// lights it up; a caret blinking through it; a window passing over it.
+// What changes pixels without opening the slot must not start a run, nor
+// leave the watch unable to see the change that follows.
 TEST_F(ScreenTrigger, NoRunOnAHoverACaretOrAPassingWindowThenOneOnTheChange) {
     const HWND dialog = captureAndOpen();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(startWatching(dialog));
-    const POINT slot = target->onScreen(kGrid.first);
-
-    ASSERT_TRUE(movePointer(slot));
-    EXPECT_TRUE(
-        waitUntil([&] { return windowText(dialogControl(dialog, 状态行)).ends_with("移开后才开始看"); }, kPromptly));
-    EXPECT_FALSE(clickedWithin(1000ms)) << "a run on the hover";
-    ASSERT_TRUE(movePointer(kRestingPoint));
-    EXPECT_FALSE(clickedWithin(1000ms)) << "a run as the hover went";
-
-    target->blinkCaret(true);
-    EXPECT_FALSE(clickedWithin(2000ms)) << "a run on the caret";
-    target->blinkCaret(false);
-
-    {
-        // Another program's window, dragged across the point and away, in steps a hand makes.
-        ClickRecorder passing({slot.x - 300, slot.y - 20, 200, 60});
-        for (int x = slot.x - 300; x <= slot.x + 100; x += 10) {
-            SetWindowPos(passing.window(), HWND_TOP, x, slot.y - 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-            Sleep(15);  // the pace of the drag, not a wait for anything
-        }
-        EXPECT_FALSE(clickedWithin(500ms)) << "a run on the passing window";
-    }
-    EXPECT_FALSE(clickedWithin(1000ms)) << "a run once the window had gone";
-    EXPECT_TRUE(IsWindow(dialog)) << "the watch ended";
-
+    expectNoRunOnAHoverACaretOrAPassingWindow(dialog);
     expectRunOnTheChange();
 }
 

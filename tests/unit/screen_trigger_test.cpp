@@ -127,6 +127,28 @@ TEST_F(ScreenTriggerTest, WhileWatchingTheLineCountsTheTimeAndWarnsWithoutEnding
     }
 }
 
+// A first point that keeps changing so much that no baseline of it could
+// see the slot change (here the left and the right of the square flicker in
+// turn): the dialog says so, and the watch goes on, to fire once it settles.
+TEST_F(ScreenTriggerTest, AFirstPointThatKeepsChangingIsSaidAndWatchedOnceItSettles) {
+    bool flickering = true;
+    os.screen = [&](POINT p) {
+        if (std::abs(p.x - slot.x) > 10 || std::abs(p.y - slot.y) > 10) return 0xFFFFFFu;
+        const bool left = p.x < slot.x, lit = os.screenReads % 3 == 1 ? left : os.screenReads % 3 == 2 && !left;
+        return flickering && lit ? 0x202020u : slotColour;
+    };
+    watch([&](ScreenTriggerModel& model) {
+        EXPECT_FALSE(looksFor(1500));
+        EXPECT_TRUE(model.stateLine().ends_with("\r\n第一个点一直在变，等它稳定后才开始看")) << model.stateLine();
+        flickering = false;
+        EXPECT_FALSE(looksFor(500));
+        EXPECT_EQ(model.stateLine().find("\r\n"), std::string::npos) << model.stateLine();
+        slotColour = kGreen;
+        EXPECT_TRUE(fake::watchUntilHandOver(10));
+    });
+    EXPECT_EQ(os.presses.size(), 5u);
+}
+
 // 开始 keeps the system awake, raises the priority and marks the run's
 // points, none inside the watched square; 取消 undoes all of it, with no click.
 TEST_F(ScreenTriggerTest, CancellingEndsTheWatchAndUndoesWhatItBegan) {
@@ -194,6 +216,24 @@ TEST_F(ScreenTriggerTest, TheRunStartsOnTheReadThatCompletesTheChangeAndNotBefor
     EXPECT_LE(msOfDay(clicked) - msOfDay(seen), 1) << text;
     EXPECT_FALSE(os.keptAwake);
     EXPECT_FALSE(os.runMarks.has_value());
+}
+
+// Where each read of the screen waits for the compositor's next frame,
+// about 17 ms at 60 Hz, a second read to confirm the change would cost a
+// frame: a plain change runs on the first read that shows it. The looks come
+// one after the other, none waiting after a read that took its time.
+TEST_F(ScreenTriggerTest, WhereReadsWaitForAFrameAPlainChangeRunsOnTheFirstReadThatShowsIt) {
+    os.screenReadTakes = 167 * kMs / 10;
+    watch([&](ScreenTriggerModel&) {
+        EXPECT_FALSE(looksFor(500));
+        const int readsBefore = os.screenReads;
+        const int64_t before = os.now;
+        slotColour = kGreen;
+        EXPECT_FALSE(fake::watchLook()) << "handed over on the first read of the change";
+        EXPECT_EQ(os.screenReads, readsBefore + 1);
+        EXPECT_LE(os.now - before, 20 * kMs) << "more than a frame";
+    });
+    EXPECT_EQ(os.presses.size(), 5u);
 }
 
 // The priority goes back right after the first click's injection: a run of

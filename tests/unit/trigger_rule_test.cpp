@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -85,22 +86,25 @@ Square shifted(int32_t by) {
 }
 
 struct Read {
-    int64_t ms;  // since the watch began
+    double ms;  // since the watch began
     Square square;
     bool counts;
     Verdict expected;
+    double tookMs = 0.02;  // the read itself, as under Wine
 };
 
-void runScript(const std::vector<Read>& reads) {
-    TriggerRule rule(kPixels);
+int64_t units(double ms) { return static_cast<int64_t>(ms * trigger_rule::kUnitsPerMs + 0.5); }
+
+void runScript(const std::vector<Read>& reads, size_t pixels = kPixels) {
+    TriggerRule rule(pixels);
     for (size_t i = 0; i < reads.size(); ++i) {
         const Read& read = reads[i];
-        EXPECT_EQ(rule.read(read.ms * trigger_rule::kUnitsPerMs, read.square, read.counts), read.expected)
+        EXPECT_EQ(rule.read(units(read.ms), read.square, read.counts, units(read.tookMs)), read.expected)
             << "read " << i << " at " << read.ms << " ms";
     }
 }
 
-TEST(TriggerRuleTest, FiresOnTheSecondReadInARowThatShowsTheSlotChanged) {
+TEST(TriggerRuleTest, FiresOnceTheChangeIsSeenAgainATenthOfAMillisecondLater) {
     struct Case {
         const char* name;
         std::vector<Read> reads;
@@ -112,6 +116,11 @@ TEST(TriggerRuleTest, FiresOnTheSecondReadInARowThatShowsTheSlotChanged) {
           {600, filled(kGrey), true, Verdict::unchanged},
           {601, filled(kGreen), true, Verdict::changing},
           {602, filled(kGreen), true, Verdict::fired}}},
+        {"seen again sooner than a tenth of a millisecond",
+         {{0, filled(kGrey), true, Verdict::unchanged},
+          {600, filled(kGreen), true, Verdict::changing},
+          {600.05, filled(kGreen), true, Verdict::changing},
+          {600.1, filled(kGreen), true, Verdict::fired}}},
         {"one read of green alone",
          {{0, filled(kGrey), true, Verdict::unchanged},
           {600, filled(kGreen), true, Verdict::changing},
@@ -207,6 +216,115 @@ TEST(TriggerRuleTest, AfterReadsThatDoNotCountTheBaselineIsTakenAnewOnceTheSquar
         {1200, filled(kGreen), true, Verdict::unchanged},
         {1201, filled(kGreen), true, Verdict::unchanged},
     });
+}
+
+// Where each read waits for the compositor's next frame, about 17 ms at
+// 60 Hz, seeing a change again costs a frame: a change shown plainly, on 90 %
+// of the square, is taken at once; one on fewer pixels still waits for the
+// next read. Where reads are quick, every change is seen again first.
+TEST(TriggerRuleTest, ReadsThatWaitForAFrameTakeAPlainChangeAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+    };
+    const Case cases[] = {
+        {"grey turns green, each read a frame",
+         {{0, filled(kGrey), true, Verdict::unchanged, 16.7},
+          {600, filled(kGrey), true, Verdict::unchanged, 16.7},
+          {616.7, filled(kGreen), true, Verdict::fired, 16.7}}},
+        {"73 of 81 pixels, 90 %, in a read of a frame",
+         {{0, filled(kGrey), true, Verdict::unchanged, 16.7}, {600, partly(kGreen, 73), true, Verdict::fired, 16.7}}},
+        {"72 of 81 in a read of a frame: the next read confirms",
+         {{0, filled(kGrey), true, Verdict::unchanged, 16.7},
+          {600, partly(kGreen, 72), true, Verdict::changing, 16.7},
+          {616.7, partly(kGreen, 72), true, Verdict::fired, 16.7}}},
+        {"a plain change in a quick read: the next read confirms",
+         {{0, filled(kGrey), true, Verdict::unchanged},
+          {600, filled(kGreen), true, Verdict::changing},
+          {600.1, filled(kGreen), true, Verdict::fired}}},
+        {"a read that does not count is never taken",
+         {{0, filled(kGrey), true, Verdict::unchanged, 16.7}, {600, filled(kGreen), false, Verdict::notCounted, 16.7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScript(c.reads);
+    }
+}
+
+// At 150 % the square is 13 pixels across. A window edge resting over part
+// of it and a caret blinking through it while the baseline is taken make
+// their pixels' noise so large that no colour could count as changed there:
+// with 40 % of the square so, the slot could never fire. Such a square is no
+// baseline: it is taken again until the square settles, and the dialog says
+// so meanwhile; once it has settled, the change fires.
+TEST(TriggerRuleTest, ABaselineThatCouldNeverSeeAChangeIsTakenAgain) {
+    constexpr size_t kSide144 = 13, kPixels144 = kSide144 * kSide144;
+    const auto square = [&](size_t edgeColumns, bool caretShown) {
+        Square pixels(kPixels144, kGrey);
+        for (size_t y = 0; y < kSide144; ++y) {
+            for (size_t x = 0; x < edgeColumns; ++x) pixels[y * kSide144 + x] = 0x101010;  // the window's dark edge
+            if (caretShown) pixels[y * kSide144 + kSide144 / 2] = 0;
+        }
+        return pixels;
+    };
+    const Square grey(kPixels144, kGrey), green(kPixels144, 0x30C040);
+    TriggerRule rule(kPixels144);
+    const auto read = [&](double ms, const Square& pixels) { return rule.read(units(ms), pixels, true, units(0.02)); };
+
+    // The edge comes and goes over 5 of the 13 columns, the caret blinks: 6
+    // columns of 13 (46 %) learn a noise of 200 or so.
+    EXPECT_EQ(read(0, grey), Verdict::unchanged);
+    EXPECT_EQ(read(50, square(5, true)), Verdict::unchanged);
+    EXPECT_EQ(read(100, grey), Verdict::unchanged);
+    EXPECT_EQ(read(199, square(5, false)), Verdict::unchanged);
+    // Learnt: on this baseline even a green slot could not fire.
+    EXPECT_EQ(read(250, grey), Verdict::unchanged) << "taken again from here";
+    EXPECT_FALSE(rule.unsettled(units(250)));
+    // The edge keeps coming and going, the caret blinking, for over a second: said.
+    for (int ms = 300; ms < 1400; ms += 50) {
+        EXPECT_EQ(read(ms, square(ms % 100 == 0 ? 5 : 0, ms % 200 == 0)), Verdict::unchanged) << ms << " ms";
+    }
+    EXPECT_TRUE(rule.unsettled(units(1400)));
+    // Then it settles: a baseline that can see, and the change fires on it.
+    for (double ms = 1400; ms < 1700; ms += 50) EXPECT_EQ(read(ms, grey), Verdict::unchanged) << ms;
+    EXPECT_FALSE(rule.unsettled(units(1700)));
+    EXPECT_EQ(read(1700, green), Verdict::changing);
+    EXPECT_EQ(read(1700.1, green), Verdict::fired);
+}
+
+// What makes a baseline blind is how far a pixel's colour could still move
+// from it, not its noise alone: a pixel near black can still go a long way
+// towards white. A square whose two halves flicker in turn for 1.5 s (each
+// half too few pixels to be a change) is taken as a baseline when its pixels
+// can still see a change, and said to keep changing when they cannot.
+TEST(TriggerRuleTest, APixelIsBlindOnlyWhenItsThresholdIsAsFarAsItsColourCouldMove) {
+    constexpr size_t kFew = 10;
+    struct Case {
+        const char* name;
+        uint32_t base, flicker;  // each pixel flickers between the two
+        bool blind;
+    };
+    const Case cases[] = {
+        {"mid grey flickering by 60: threshold 180 of a reach of 200", 0xC8C8C8, 0x8C8C8C, false},
+        {"mid grey flickering by 70: threshold 210 of a reach of 200", 0xC8C8C8, 0x828282, true},
+        {"near black flickering by 80: threshold 240 of a reach of 250", 0x050505, 0x555555, false},
+        {"near black flickering by 90: threshold 270 of a reach of 250", 0x050505, 0x5F5F5F, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerRule rule(kFew);
+        const Square base(kFew, c.base);
+        const auto half = [&](size_t from) {
+            Square pixels = base;
+            std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), kFew / 2, c.flicker);
+            return pixels;
+        };
+        for (int ms = 0; ms <= 1500; ms += 25) {
+            const Square& read = ms % 50 == 0 ? base : half(ms % 100 == 25 ? 0 : kFew / 2);
+            EXPECT_EQ(rule.read(units(ms), read, true), Verdict::unchanged) << ms << " ms";
+        }
+        EXPECT_EQ(rule.unsettled(units(1500)), c.blind);
+    }
 }
 
 TEST(TriggerRuleTest, TheColourShownIsTheSquaresMeanAsHexadecimal) {

@@ -1,6 +1,8 @@
 // The dialog 变色点击 on a desktop scaled to 150 % (144 DPI): every control
 // half as large again, and every line's text inside its box, also while it
-// watches with a warning on the state line's second line.
+// watches with a warning on the state line's second line; and the watch on a
+// square of the monitor's scale, which a hover, a caret and a passing window
+// neither fire nor leave unable to see the change that follows.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,19 @@ class ScreenTriggerAt144Dpi : public GridRuns {
 protected:
     ScreenTriggerAt144Dpi() : GridRuns(kTarget, kRestingPoint) {}
 };
+
+class ScreenTriggerRunsAt144Dpi : public ScreenTriggerRuns {
+protected:
+    ScreenTriggerRunsAt144Dpi() : ScreenTriggerRuns(kTarget, kRestingPoint) {}
+};
+
+TEST_F(ScreenTriggerRunsAt144Dpi, NoRunOnAHoverACaretOrAPassingWindowThenOneOnTheChange) {
+    const HWND dialog = captureAndOpen();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(startWatching(dialog));
+    expectNoRunOnAHoverACaretOrAPassingWindow(dialog);
+    expectRunOnTheChange();
+}
 
 TEST_F(ScreenTriggerAt144Dpi, LaysTheDialogOutAtOneAndAHalfTimesItsSize) {
     capture({{10, 20}, "150", "33", "2", "2"});

@@ -174,6 +174,9 @@ struct System {
     std::function<uint32_t(POINT)> screen = [](POINT) { return 0x00C8C8C8u; };
     bool screenUnreadable = false;
     int screenReads = 0;
+    // How long each read takes: on Windows with composition, until the
+    // compositor's next frame.
+    int64_t screenReadTakes = 0;
     // The screen watch: its worker's look and hand-over, once started; the
     // worker cannot be made when watchRefused.
     bool watchRefused = false;

@@ -19,6 +19,7 @@ ScreenReader::~ScreenReader() = default;
 std::span<const uint32_t> ScreenReader::read(POINT topLeft) {
     fake::System& state = fake::world();
     ++state.screenReads;
+    state.now += state.screenReadTakes;
     if (state.screenUnreadable) return {};
     parts_->pixels.clear();
     for (int32_t y = 0; y < height_; ++y) {

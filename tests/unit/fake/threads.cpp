@@ -1,6 +1,7 @@
 // The fake's platform/threads.h: a watch whose worker runs only when the test
 // lets it look, a start priority and a wakefulness that are only remembered.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -59,9 +60,11 @@ namespace fake {
 bool watchLook() {
     System& state = world();
     if (!state.watchLook) return false;
+    const int64_t began = state.now;
     const platform::WatchStep step = state.watchLook();
     if (!step.handOver) {
-        state.now += step.waitUnits;
+        // The next look that long after this one began, or at once when this one took longer.
+        state.now = std::max(state.now, began + step.waitUnits);
         return true;
     }
     // The worker has handed over and ends; the hand-over comes on the thread that started it.
