@@ -32,6 +32,15 @@ set_source_files_properties(${VOSTREL_RESOURCES} PROPERTIES
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 add_link_options(-Wl,--no-insert-timestamp)
 
+# Optimised as far as -O2 goes: -O3's wider inlining and unrolling buy nothing
+# on paths that wait on the system at every call, and cost the exe a tenth of
+# its size. With a section for each function and each object, the linker
+# leaves out what nothing uses. (Set on the variables, not as options, so
+# that the layers' libraries made before this file is read get them too.)
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(APPEND CMAKE_CXX_FLAGS_RELEASE " -ffunction-sections -fdata-sections")
+string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -Wl,--gc-sections")
+
 # The shipped program: without the symbols and debug information that the
 # static runtime libraries bring along, two thirds of its size. Never packed:
 # a packed exe looks like malware to antivirus heuristics.

@@ -25,13 +25,18 @@ void PreparedRun::refresh(std::optional<RECT> dialog, bool waits) {
     reading->setup = readClickRunSetup();
     if (waits) reading->preview = previewRun(kRoutine);
     reading->coveredByDialog = dialogCovers(dialog, reading->preview);
-    const std::lock_guard lock(mutex_);
-    readiness_ = std::move(reading);
+    // The old reading is let go outside the lock: freeing it takes longer.
+    std::shared_ptr<const RunReadiness> old = std::move(reading);
+    lock_.lock();
+    readiness_.swap(old);
+    lock_.unlock();
 }
 
 std::shared_ptr<const RunReadiness> PreparedRun::readiness() const {
-    const std::lock_guard lock(mutex_);
-    return readiness_;
+    lock_.lock();
+    std::shared_ptr<const RunReadiness> reading = readiness_;
+    lock_.unlock();
+    return reading;
 }
 
 std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSignals escape,

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "commands/run_preview.h"
@@ -63,6 +62,21 @@ public:
     std::optional<GridRunOutcome> run(const RunMoment& moment, EscapeSignals escape, bool onWindowThread) const;
 
 private:
-    mutable std::mutex mutex_;  // the user-interface thread replaces the reading while a worker may take it
+    // The user-interface thread replaces the reading while the watching
+    // thread may take it. Each holds this only to copy a pointer: a spin of a
+    // few instructions, never a wait for the system at the run's moment.
+    class PointerLock {
+    public:
+        void lock() const {
+            while (held_.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        void unlock() const { held_.clear(std::memory_order_release); }
+
+    private:
+        mutable std::atomic_flag held_ = ATOMIC_FLAG_INIT;
+    };
+
+    PointerLock lock_;
     std::shared_ptr<const RunReadiness> readiness_;
 };

@@ -81,6 +81,31 @@ TEST_F(ScreenTrigger, NoRunOnAHoverACaretOrAPassingWindowThenOneOnTheChange) {
     expectRunOnTheChange();
 }
 
+// A menu of the dialog held open when the slot changes runs a modal loop of
+// its own, which holds the mouse: the menu goes, and the run starts once its
+// loop has returned, every click on its point.
+TEST_F(ScreenTrigger, AChangeWhileTheDialogsMenuIsOpenRunsOnceTheMenuHasGone) {
+    const HWND dialog = captureAndOpen();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(startWatching(dialog));
+    pressKey(VK_SPACE, {VK_MENU});
+    ASSERT_NE(waitForWindow(app.process().id(), L"#32768", nullptr, kPromptly), nullptr) << "no menu opened";
+    expectRunOnTheChange();
+    EXPECT_EQ(findWindow(app.process().id(), L"#32768", nullptr), nullptr) << "the menu is still open";
+}
+
+// The same for the dialog dragged by its title bar, the button still held
+// when the slot changes: the drag ends, and the run starts once its loop has
+// returned.
+TEST_F(ScreenTrigger, AChangeWhileTheDialogIsDraggedRunsOnceTheDragHasEnded) {
+    const HWND dialog = captureAndOpen();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(startWatching(dialog));
+    const DialogDrag drag(dialog);
+    ASSERT_TRUE(drag.began()) << "no drag of the dialog began";
+    expectRunOnTheChange();
+}
+
 TEST_F(ScreenTrigger, EscWhileWatchingEndsItWithNoClick) {
     const HWND dialog = captureAndOpen();
     ASSERT_NE(dialog, nullptr);

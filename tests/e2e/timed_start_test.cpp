@@ -195,6 +195,26 @@ TEST_F(TimedStart, StartsOnTimeWhileTheDialogsMenuIsOpen) {
     waitUntilEnabled();
 }
 
+// The same for a drag of the dialog, the button still held at the set time:
+// the drag ends, and the run starts on time all the same.
+TEST_F(TimedStart, StartsOnTimeWhileTheDialogIsDragged) {
+    capture({{30, 40}, "100", "33", "2", "3"});
+    const auto expected = expectedEvents({30, 40}, 100, 33, 2, 3);
+    const SetTime at = setTimeAhead(kAhead);
+    const HWND dialog = startAt(at);
+    ASSERT_NE(dialog, nullptr);
+    const DialogDrag drag(dialog);
+    ASSERT_TRUE(drag.began()) << "no drag of the dialog began";
+
+    const auto box = app.waitForMessageBox(kAhead + kPromptly);
+    ASSERT_TRUE(box.has_value());
+    int64_t arrival = 0;
+    expectRunOnTime(at, expected, arrival);
+    if (HasFatalFailure()) return;
+    dismissMessageBox(box->window);
+    waitUntilEnabled();
+}
+
 // While waiting, the run's marks are on the target and follow it when it
 // moves; cancelling the wait takes them away.
 TEST_F(TimedStart, MarksTheRunsPointsWhileWaitingAndFollowsTheTarget) {

@@ -34,8 +34,7 @@ public:
         if (menuOrDrag_) {
             // Their loops hold the mouse: end them, and run once they have returned.
             waitingToRun_ = true;
-            EndMenu();
-            ReleaseCapture();
+            endMouseLoops();
             return;
         }
         runNow();

@@ -76,6 +76,17 @@ void TableDialog::showBegun() {
     EnableWindow(control(IDOK), FALSE);
 }
 
+void TableDialog::endMouseLoops() {
+    EndMenu();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    const bool dragged = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMOVESIZE) != 0;
+    // Windows ends a drag's loop once it loses the mouse; Wine's ends only on
+    // a button's release (or Enter, or Esc, which would put the dialog back).
+    ReleaseCapture();
+    if (dragged) PostMessageW(hwnd(), WM_LBUTTONUP, 0, 0);
+}
+
 void TableDialog::buildControls() {
     const HWND owner = GetWindow(hwnd(), GW_OWNER);
     dpi_ = windowDpi(owner != nullptr ? owner : hwnd());

@@ -40,6 +40,10 @@ protected:
     // What began on 开始 (IDOK) is under way: 取消 (IDCANCEL) takes the
     // focus and Enter, and 开始 is disabled.
     void showBegun();
+    // Ends a menu's or a drag's loop of the dialog, which holds the mouse
+    // (a click made meanwhile would end it instead of reaching its point),
+    // so that the loop returns.
+    void endMouseLoops();
 
     HWND control(int32_t id) const { return GetDlgItem(hwnd(), id); }
     std::string text(int32_t id) const;  // UTF-8

@@ -22,8 +22,7 @@ public:
     // menu or a drag of the dialog holds the mouse: both are ended, so that
     // their loops return, and then the dialog's, before the run.
     void close() override {
-        EndMenu();
-        ReleaseCapture();
+        endMouseLoops();
         end(IDOK);
     }
 

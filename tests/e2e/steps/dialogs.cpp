@@ -82,4 +82,29 @@ void expectDialogTextsInsideTheirBoxes(HWND dialog, const ExpectedDialog& expect
     }
 }
 
+DialogDrag::DialogDrag(HWND dialog) {
+    const RECT outer = windowRect(dialog);
+    const POINT caption{(outer.left + outer.right) / 2, outer.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    const platform::Desktop desktop = platform::virtualDesktop();
+    INPUT press[] = {mouseInput(caption, desktop, 0), mouseInput(caption, desktop, MOUSEEVENTF_LEFTDOWN)};
+    SendInput(2, press, sizeof(INPUT));
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    int step = 0;
+    began_ = waitUntil(
+        [&] {
+            ++step;
+            INPUT move = mouseInput({caption.x + 4 * step, caption.y + 2 * step}, desktop, 0);
+            SendInput(1, &move, sizeof(INPUT));
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE) != 0;
+        },
+        kPromptly);
+}
+
+DialogDrag::~DialogDrag() {
+    INPUT release = mouseInput(cursorPosition(), platform::virtualDesktop(), MOUSEEVENTF_LEFTUP);
+    SendInput(1, &release, sizeof(INPUT));
+}
+
 }  // namespace e2e

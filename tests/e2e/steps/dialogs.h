@@ -35,6 +35,23 @@ HWND dialogControl(HWND dialog, int id);
 // information box says `text`, and the window works again once it is gone.
 void expectCaptureAskedForFirst(const Vostrel& app, char key, const wchar_t* title, const std::string& text);
 
+// The dialog dragged by its title bar, as a hand drags it: the button pressed
+// on the title and the pointer moved until the dialog's move loop runs, the
+// button still held. Lets it go as it ends, if the run has not ended the
+// drag already; `began` says whether the loop ran.
+class DialogDrag {
+public:
+    explicit DialogDrag(HWND dialog);
+    ~DialogDrag();
+    DialogDrag(const DialogDrag&) = delete;
+    DialogDrag& operator=(const DialogDrag&) = delete;
+
+    bool began() const { return began_; }
+
+private:
+    bool began_ = false;
+};
+
 // The dialog's controls at `dpi`: each length of the 100 % table scaled by
 // dpi / 96 (exact at 96 and 144), and the client area around them.
 void expectDialogLayoutAt(HWND dialog, const ExpectedDialog& expected, int dpi);
