@@ -246,7 +246,8 @@ void startAtItsTime(TimedRun& start) {
     start.pairCounter = counterNow();
 }
 
-void timedStarts(int count, const ClickRecorder& recorder) {
+// Returns the median from the set time to the first injection, in microseconds.
+double timedStarts(int count, const ClickRecorder& recorder) {
     const std::vector<POINT> points = runPoints(kDefaultGrid);
     std::vector<double> toWaitEnd, toInjection, toDelivery;
     int early = 0, exactRuns = 0;
@@ -297,6 +298,7 @@ void timedStarts(int count, const ClickRecorder& recorder) {
     row("to delivery (the target handled it)", toDelivery);
     std::printf("early: %d of %d (goal: 0); median to injection %.0f us (goal: at most 1000)\n", early, count,
                 percentile(toInjection, 0.5));
+    return percentile(toInjection, 0.5);
 }
 
 struct Options {
@@ -435,13 +437,14 @@ int main(int argc, char** argv) {
     if (!options->xdotool.empty() && !haveXdotool) std::printf("xdotool not found: no xdotool row\n");
 
     clickRuns(*options, haveXdotool);
+    std::optional<double> timedStartToInjection;
     // The timed starts on a recorder of their own: after the long runs the
     // first holds ten thousand marks, and its work on each click, which
     // competes with the click's own for the machine, would be timed too.
     if (options->timedStarts > 0) {
         const ClickRecorder recorder(kRecorderPlacement, {.timestamps = true});
-        timedStarts(options->timedStarts, recorder);
+        timedStartToInjection = timedStarts(options->timedStarts, recorder);
     }
-    if (options->screenTriggers > 0) screenTriggerBench(options->screenTriggers);
+    if (options->screenTriggers > 0) screenTriggerBench(options->screenTriggers, timedStartToInjection);
     return 0;
 }
