@@ -157,6 +157,13 @@ HWND focusedWindow(DWORD threadId) {
     return info.hwndFocus;
 }
 
+HWND captureWindow(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(threadId, &info)) return nullptr;
+    return info.hwndCapture;
+}
+
 // An icon static control that holds an icon: a box without one keeps the
 // control, empty.
 bool showsIcon(HWND box) {

@@ -54,6 +54,9 @@ std::optional<POINT> captionButton(HWND window, LRESULT hitCode);
 DWORD threadOf(HWND window);
 // The window with the keyboard focus in that thread (GetGUIThreadInfo).
 HWND focusedWindow(DWORD threadId);
+// The window of that thread that holds the mouse capture, as a pressed push
+// button does until its release; nullptr for none (GetGUIThreadInfo).
+HWND captureWindow(DWORD threadId);
 
 struct MessageBoxView {
     HWND window = nullptr;

@@ -82,6 +82,23 @@ bool clickWindow(HWND window) {
     return true;
 }
 
+ButtonClick clickButton(HWND button, milliseconds limit) {
+    const POINT at = centre(windowRect(button));
+    const DWORD thread = threadOf(button);
+    if (WindowFromPoint(at) != button || !IsWindowEnabled(button) || captureWindow(thread) == button) {
+        return {ButtonClick::Outcome::notShown};
+    }
+    const platform::Desktop desktop = platform::virtualDesktop();
+    INPUT press[] = {mouseInput(at, desktop, 0), mouseInput(at, desktop, MOUSEEVENTF_LEFTDOWN)};
+    SendInput(static_cast<UINT>(std::size(press)), press, sizeof(INPUT));
+    const HWND capture =
+        waitForValue([&] { return captureWindow(thread); }, [&](HWND now) { return now == button; }, limit);
+    INPUT release = mouseInput(at, desktop, MOUSEEVENTF_LEFTUP);
+    SendInput(1, &release, sizeof(INPUT));
+    if (capture != button) return {ButtonClick::Outcome::pressMissed, capture};
+    return {ButtonClick::Outcome::clicked};
+}
+
 POINT cursorPosition() {
     POINT position{0, 0};
     GetCursorPos(&position);

@@ -48,6 +48,35 @@ void click(POINT screen);
 // window; false, and no click, when another window lies over it.
 bool clickWindow(HWND window);
 
+// What became of a click on a push button (clickButton).
+struct ButtonClick {
+    enum class Outcome {
+        clicked,      // the button took the press, and got the release
+        notShown,     // no input made: another window lies over the button's
+                      // centre, or the button is disabled, or already held down
+        pressMissed,  // the press went elsewhere; the release went after it
+    };
+    Outcome outcome;
+    // With pressMissed, the window of the button's thread that held the mouse
+    // capture when the wait ran out; nullptr for none.
+    HWND capture = nullptr;
+};
+// A left click on a push button that is known to have reached it, or known
+// not to have. A window said to be on top may still be below another for a
+// moment, where the input is routed (under Wine with no window manager, the
+// X server's stacking lags behind Wine's), so a click at a point that showed
+// the button may land on the window over it. A pressed push button takes the
+// mouse capture, so the press goes in alone at the button's centre, the
+// button's thread is watched until the button holds the capture (up to
+// `limit`), and only then goes the release, which the capture routes to the
+// button wherever it lies. A press that went elsewhere is released all the
+// same, so that no button is left down; whether to click again is the
+// caller's call, on what the other window saw. Best with the pointer on the
+// button already, and the button shown there for a while: under Wine a
+// pointer arriving over a window the X server still stacks on top can raise
+// that window again, and a press that came with the pointer is then lost.
+ButtonClick clickButton(HWND button, milliseconds limit = kPromptly);
+
 POINT cursorPosition();
 // Waits until the system reports the pointer at `screen`; returns where it
 // was last read, there or not.
