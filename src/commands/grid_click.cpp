@@ -65,6 +65,7 @@ void clickGrid(CommandContext& context) {
     const GridRunOutcome outcome = *prepared.run({}, {escapeIsHotkey, nullptr}, true);
     endGridRun(context, outcome, escapeIsHotkey);
     reportGridRun(context.window, outcome);
+    context.pointerHome.stop();
 }
 
 void endGridRun(CommandContext& context, const GridRunOutcome& outcome, bool escapeClaimed) {

@@ -78,6 +78,7 @@ void WaitingRun::finish() {
         endGridRun(context_, *outcome_, escapeClaimed_);
         escapeClaimed_ = false;
         reportGridRun(context_.window, *outcome_);
+        context_.pointerHome.stop();
         return;
     }
     // The held key must close nothing.

@@ -51,6 +51,11 @@ void PointerHome::tick() {
     keeper_.reset();
 }
 
+void PointerHome::stop() {
+    ticker_.stop();
+    keeper_.reset();
+}
+
 void PointerHome::keep(POINT home, POINT aside, RunFootprint footprint) {
     keeper_.emplace(home, aside, std::move(footprint));
     if (!ticker_.start(HomeKeeper::kTickMs, [this] { tick(); })) keeper_.reset();

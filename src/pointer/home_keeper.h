@@ -68,12 +68,15 @@ private:
 // right of it, or left where no monitor shows the pixel right of it.
 POINT asideOf(POINT home, std::span<const RECT> monitors);
 
-// Keeps the pointer home after each run: a HomeKeeper on a ticker of the
-// user-interface thread, one run's at a time.
+// Keeps the pointer home after each run, while the run's box is up: a
+// HomeKeeper on a ticker of the user-interface thread, one run's at a time.
 class PointerHome {
 public:
     // Starts looking after the run just made, in place of the run before.
     void keep(POINT home, POINT aside, RunFootprint footprint);
+    // The run's box has gone: the user has the pointer again, and may well
+    // put it on one of the run's points.
+    void stop();
 
 private:
     void tick();

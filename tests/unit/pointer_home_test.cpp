@@ -94,36 +94,48 @@ using PointerHomeTest = GridRunTest;
 // the system and the screen agree, then home.
 TEST_F(PointerHomeTest, WhileTheBoxIsUpAPointerLeftOnTheRunsPointsIsPutBack) {
     setGrid(target, {10, 20}, {5, 6});
+    os.whileBoxShown = [&] {
+        ASSERT_EQ(os.tickInterval, std::optional<uint32_t>(10u)) << "no timer at the box";
+        os.calls.clear();
+        os.pointer = {220, 306};  // a late event of the target's put it on the last grid point
+        ASSERT_TRUE(fake::tickTimer());
+        EXPECT_EQ(fake::callsOf({"setCursorPos"}),
+                  (std::vector<std::string>{"setCursorPos (220,306)", "setCursorPos (1000,700)"}));
+        EXPECT_EQ(os.pointer, kHome);
+        // Home for four tenths of a second: the looking ends.
+        int ticks = 0;
+        while (os.tickInterval && ticks < 100) {
+            fake::tickTimer();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, HomeKeeper::kHomeTicks);
+        EXPECT_FALSE(os.tickInterval.has_value());
+    };
     clickGrid(context);
     ASSERT_EQ(os.boxes.size(), 1u);
-    ASSERT_EQ(os.tickInterval, std::optional<uint32_t>(10u)) << "no timer at the box";
-
-    os.calls.clear();
-    os.pointer = {220, 306};  // a late event of the target's put it on the last grid point
-    ASSERT_TRUE(fake::tickTimer());
-    EXPECT_EQ(fake::callsOf({"setCursorPos"}),
-              (std::vector<std::string>{"setCursorPos (220,306)", "setCursorPos (1000,700)"}));
-    EXPECT_EQ(os.pointer, kHome);
-    // Home for four tenths of a second: the looking ends.
-    int ticks = 0;
-    while (os.tickInterval && ticks < 100) {
-        fake::tickTimer();
-        ++ticks;
-    }
-    EXPECT_EQ(ticks, HomeKeeper::kHomeTicks);
-    EXPECT_FALSE(os.tickInterval.has_value());
-    EXPECT_EQ(fake::callsOf({"stopTicks"}).size(), 1u);
 }
 
+// A pointer the user takes, while the box is up or once it has gone, is
+// left where the user puts it, a point of the run included.
 TEST_F(PointerHomeTest, APointerTheUserMovedIsLeftWhereItIs) {
     setGrid(target, {10, 20}, {5, 6});
+    os.whileBoxShown = [&] {
+        os.pointer = {640, 512};
+        os.calls.clear();
+        fake::tickTimer();
+        EXPECT_TRUE(fake::callsOf({"setCursorPos"}).empty());
+        EXPECT_EQ(os.pointer, (POINT{640, 512}));
+        EXPECT_FALSE(os.tickInterval.has_value()) << "still looking";
+    };
     clickGrid(context);
-    os.pointer = {640, 512};
-    os.calls.clear();
-    fake::tickTimer();
-    EXPECT_TRUE(fake::callsOf({"setCursorPos"}).empty());
-    EXPECT_EQ(os.pointer, (POINT{640, 512}));
-    EXPECT_FALSE(os.tickInterval.has_value()) << "still looking";
+
+    // The box dismissed at once, the pointer put on the run's last point to
+    // capture again: it stays there.
+    os.whileBoxShown = nullptr;
+    clickGrid(context);
+    os.pointer = {220, 306};
+    EXPECT_FALSE(fake::tickTimer()) << "still looking after the box";
+    EXPECT_EQ(os.pointer, (POINT{220, 306}));
 }
 
 // Under Wine, and on Windows while the screen is locked, the pointer may not
@@ -132,21 +144,23 @@ TEST_F(PointerHomeTest, APointerTheUserMovedIsLeftWhereItIs) {
 TEST_F(PointerHomeTest, AFailedReadOfThePointerIsNeverTakenAsAPosition) {
     setGrid(target, {10}, {5});
     os.failingCursorReads = {1};  // the run's read of its home
+    std::vector<std::string> runReads;
+    // At the end of the run, while its box is up: the timer's look fails,
+    // and nothing moves; the next look, which reads, puts it back.
+    os.whileBoxShown = [&] {
+        runReads = fake::callsOf({"getCursorPos"});
+        os.calls.clear();
+        os.failingCursorReads = {os.cursorReads + 1};
+        os.pointer = {210, 305};
+        fake::tickTimer();
+        EXPECT_TRUE(fake::callsOf({"setCursorPos"}).empty());
+        fake::tickTimer();
+        EXPECT_EQ(os.pointer, kHome);
+    };
     clickGrid(context);
-    EXPECT_EQ(fake::callsOf({"getCursorPos"}),
-              (std::vector<std::string>{"getCursorPos -> failed", "getCursorPos -> (1000,700)"}));
-    EXPECT_EQ(os.pointer, kHome);
+    EXPECT_EQ(runReads, (std::vector<std::string>{"getCursorPos -> failed", "getCursorPos -> (1000,700)"}));
     EXPECT_EQ(os.inputBatches[0][1], os.inputBatches[1][1]);
     EXPECT_EQ(fake::pixelOf(os.inputBatches[0][1].dx, 0, 1920), 1000) << "the move back goes home";
-
-    // At the end of the run: the timer's look fails, and nothing moves.
-    os.calls.clear();
-    os.failingCursorReads = {os.cursorReads + 1};
-    os.pointer = {210, 305};
-    fake::tickTimer();
-    EXPECT_TRUE(fake::callsOf({"setCursorPos"}).empty());
-    fake::tickTimer();
-    EXPECT_EQ(os.pointer, kHome) << "the next look, which reads, puts it back";
 }
 
 TEST_F(PointerHomeTest, APointerThatCannotBeReadAtAllIsWhereItWasLastRead) {

@@ -18,6 +18,7 @@ void messageBox(const std::string& text, const std::string& caption, BoxKind kin
     fake::record("messageBox " + caption + " " + kindName + ": " + text);
     state.boxes.push_back({text, caption, kind, state.quitPending, state.pointer, state.escapeDown,
                            state.hotkeyRegistered, state.runMarks});
+    if (state.whileBoxShown) state.whileBoxShown();
 }
 
 void discardPendingQuit() {

@@ -207,6 +207,7 @@ struct System {
     std::function<void()> onProcessMessages;  // inside each processPendingMessages
     std::function<void()> onMessageLoop;      // inside runMessageLoop, before the window closes
     std::function<void()> onSendInput;        // after each input batch is delivered
+    std::function<void()> whileBoxShown;      // while each message box is up, before the user dismisses it
     // While the timed start dialog is open: what the user does in it.
     std::function<void(TimedStartModel&)> onTimedStartDialog;
     // While the screen trigger's dialog is open: what the user does in it.
