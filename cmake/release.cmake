@@ -32,12 +32,13 @@ set_source_files_properties(${VOSTREL_RESOURCES} PROPERTIES
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 add_link_options(-Wl,--no-insert-timestamp)
 
-# Optimised as far as -O2 goes: -O3's wider inlining and unrolling buy nothing
-# on paths that wait on the system at every call, and cost the exe a tenth of
-# its size. With a section for each function and each object, the linker
-# leaves out what nothing uses. (Set on the variables, not as options, so
-# that the layers' libraries made before this file is read get them too.)
-string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# Optimised for size: the program's time goes to the system's calls (an
+# injection, a read of the screen, a wait), which no unrolling or inlining
+# of its own code shortens, and the exe must stay small. With a section for
+# each function and each object, the linker leaves out what nothing uses.
+# (Set on the variables, not as options, so that the layers' libraries made
+# before this file is read get them too.)
+string(REGEX REPLACE "-O[0-9s]" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(APPEND CMAKE_CXX_FLAGS_RELEASE " -ffunction-sections -fdata-sections")
 string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -Wl,--gc-sections")
 

@@ -19,16 +19,16 @@ declare -A allowed=(
   [platform]="$types"
   [platform/win32]="platform"
   [core]="core $types platform/boxes_memory platform/clocks_timers platform/display_scale platform/keyboard"
-  [clock]="clock core"
+  [clock]="clock core $types platform/network"
   [pointer]="pointer core $types platform/clocks_timers platform/keyboard platform/pointer_input platform/threads
     platform/windows_rights"
-  [start]="start core $types platform/clocks_timers platform/pointer_input platform/screen platform/threads
+  [start]="start clock core $types platform/clocks_timers platform/pointer_input platform/screen platform/threads
     platform/windows_rights"
-  [app]="app start core $types platform/boxes_memory platform/clocks_timers platform/display_scale platform/keyboard
+  [app]="app start clock core $types platform/boxes_memory platform/clocks_timers platform/display_scale platform/keyboard
     platform/pointer_input platform/windows_rights"
-  [app/win32]="app start core platform"
-  [commands]="commands app start pointer core $types platform/pointer_input platform/threads platform/windows_rights"
-  [program]="program commands app start pointer core"
+  [app/win32]="app start clock core platform"
+  [commands]="commands app start clock pointer core $types platform/pointer_input platform/threads platform/windows_rights"
+  [program]="program commands app start clock pointer core"
   [.]="program core $types"  # the entry point, src/main_win32.cpp
 )
 

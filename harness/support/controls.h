@@ -29,6 +29,12 @@ inline constexpr int 时间标签 = 101;
 inline constexpr int 时间框 = 102;
 inline constexpr int 现在行 = 103;
 inline constexpr int 说明行 = 104;
+inline constexpr int 提前标签 = 105;
+inline constexpr int 提前框 = 106;
+inline constexpr int 服务器标签 = 107;
+inline constexpr int 服务器框 = 108;
+inline constexpr int 对时 = 109;
+inline constexpr int 时钟行 = 110;
 inline constexpr int 开始 = 1;  // IDOK
 inline constexpr int 取消 = 2;  // IDCANCEL
 

@@ -47,12 +47,15 @@ std::string skippedNote(const ClickRun& run) {
 std::string localClock(int64_t time) { return formatTimeOfDay(localTimeOfDay(time), 3); }
 
 // The line a run started by the clock or by the screen adds to its box: when
-// it was started, and when its first click went in.
+// it was started, and when its first click went in, on standard time when
+// its moment was set on it.
 std::string timing(const GridRunOutcome& outcome) {
     const ClickRun& run = *outcome.run;
     if (*outcome.startLabel == '\0' || !run.firstClickTime()) return {};
-    return "\r\n\r\n" + std::string(outcome.startLabel) + " " + localClock(outcome.startTime) + "，第一次点击 " +
-           localClock(*run.firstClickTime());
+    const int64_t offset = outcome.standardTime.value_or(0);
+    const std::string clock = outcome.standardTime ? "（标准时间）" : "";
+    return "\r\n\r\n" + std::string(outcome.startLabel) + " " + localClock(outcome.startTime) + clock +
+           "，第一次点击 " + localClock(*run.firstClickTime() + offset) + clock;
 }
 
 }  // namespace

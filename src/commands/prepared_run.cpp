@@ -43,7 +43,7 @@ std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSi
                                                bool onWindowThread) const {
     const std::shared_ptr<const RunReadiness> ready = readiness();
     if (!ready || (ready->coveredByDialog && !onWindowThread)) return std::nullopt;
-    GridRunOutcome outcome{ready->verdict.refusal, std::nullopt, moment.label, moment.startTime};
+    GridRunOutcome outcome{ready->verdict.refusal, std::nullopt, moment.label, moment.startTime, moment.standardTime};
     if (outcome.refusal == nullptr) outcome.refusal = refusalAtTheMoment(ready->verdict.owner);
     if (outcome.refusal != nullptr) {
         // No click: the priority raised for it goes back now.

@@ -23,7 +23,9 @@ struct GridRunOutcome {
     const char* refusal = nullptr;  // why the target got no click at all, if it got none
     std::optional<ClickRun> run;    // the clicks, when there were any to make
     const char* startLabel = "";    // what started it, for the box's timing line: "定时", "变色"
-    int64_t startTime = 0;          // and when (system time)
+    int64_t startTime = 0;          // and when (system time, on the clock the box shows)
+    // The box shows the times on standard time, this far from the PC's.
+    std::optional<int64_t> standardTime;
 };
 
 // One reading of all that.
@@ -44,6 +46,8 @@ struct RunMoment {
     // The start's priority was raised for the moment: put back right after
     // the first click's injection.
     bool releasePriority = false;
+    // The moment was set on standard time, this far from the PC's.
+    std::optional<int64_t> standardTime = std::nullopt;
 };
 
 class PreparedRun {

@@ -12,11 +12,11 @@ void startTimedRun(CommandContext& context) {
         return;
     }
     WaitingRun run(context, {.label = "定时", .keptClear = nullptr, .priorityWhileWaiting = false});
-    TimedStartModel model(run);
+    TimedStartModel model(run, context.standardTime);
     {
         const EscapeRoute escape(context.window, [&] { model.escapePressed(); });
         runTimedStartDialog(context.window, model);
     }
-    if (model.handedOver()) run.runAt(model.setTime());
+    if (model.handedOver()) run.runAt(model.runMoment());
     run.finish();
 }

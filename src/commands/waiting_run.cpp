@@ -58,19 +58,20 @@ void WaitingRun::waitOver() {
     if (options_.priorityWhileWaiting) platform::holdStartPriority(false);
 }
 
-void WaitingRun::runAt(int64_t setTime) {
+void WaitingRun::runAt(const TimedRunMoment& moment) {
     // The last word before the moment: the dialog has just gone, and the
     // hand-over left time enough for all of it.
     prepared_.refresh(std::nullopt);
     warmPointerInput();
     platform::holdStartPriority(true);
-    const std::optional<PreciseClock> clock = waitUntilDue(setTime);
+    const std::optional<PreciseClock> clock = waitUntilDue(moment.pcMoment);
     if (!clock) {
         platform::holdStartPriority(false);
         givenUpByEscape_ = true;
         return;
     }
-    outcome_ = prepared_.run({options_.label, setTime, &*clock, true}, {escapeClaimed_, &stop_}, true);
+    outcome_ = prepared_.run({options_.label, moment.setTime, &*clock, true, moment.standardTime},
+                             {escapeClaimed_, &stop_}, true);
 }
 
 void WaitingRun::finish() {

@@ -3,6 +3,7 @@
 // the thread that started it, and what the last moments before a run's first
 // click ask of the scheduler and the power manager.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,30 @@ public:
     // Ends the watch and waits for its worker: after it, no look is made and
     // the hand-over of that watch never comes.
     void stop();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Work done on a thread of its own, then handed over to the thread that
+// started it, from whichever message loop runs there. Given up, it is left to
+// end on its own and nobody hears of it: work that waits on the system (a
+// name being resolved) cannot be cut short, and nobody should wait for it.
+class Job {
+public:
+    Job();
+    ~Job();  // gives it up
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    // Runs `work` on a new thread, with a flag that is set when the job is
+    // given up; then `done` on this thread, unless it was given up. The work
+    // must own what it uses: it may outlive everything here. False, and
+    // nothing run, when the system gives no thread. Starting it again gives
+    // up the job before.
+    bool start(std::function<void(const std::atomic<bool>& givenUp)> work, std::function<void()> done);
+    void giveUp();
 
 private:
     struct Parts;

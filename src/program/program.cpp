@@ -6,7 +6,7 @@
 #include "commands/screen_trigger.h"
 #include "commands/timed_start.h"
 
-Program::Program() : window_(events()), services_(window_), context_{services_, marks_, pointerHome_} {}
+Program::Program() : window_(events()), services_(window_), context_{services_, marks_, pointerHome_, standardTime_} {}
 
 // Each handler runs on the user-interface thread, while the program exists.
 MainWindowEvents Program::events() {

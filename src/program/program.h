@@ -26,5 +26,6 @@ private:
     WindowServices services_;
     RunMarksWindows marks_;
     PointerHome pointerHome_;
+    StandardTimeKept standardTime_;
     CommandContext context_;
 };

@@ -2,40 +2,69 @@
 
 #include <optional>
 
+#include "clock/standard_time.h"
 #include "platform/clocks_timers.h"
 #include "platform/threads.h"
 #include "start/start_time.h"
 
-// A wait the dialog did not end itself is given up like a cancelled one.
-TimedStartModel::~TimedStartModel() { cancel(); }
+namespace {
 
-std::string TimedStartModel::initialFieldText() const {
-    return formatHourMinute(initialStartTime(localTimeOfDay(platform::systemTime())));
+constexpr const char* kAdvanceHint = "提前请填 -10000 到 10000 之间的毫秒数";
+
+}  // namespace
+
+TimedStartModel::TimedStartModel(RunStarter& run, StandardTimeKept& kept) : run_(run), kept_(kept), sync_(kept) {
+    sync_.onChange([this] { clockChanged(); });
 }
 
-std::string TimedStartModel::nowLine() const { return ::nowLine(platform::systemTime()); }
+// A wait the dialog did not end itself is given up like a cancelled one.
+TimedStartModel::~TimedStartModel() {
+    cancel();
+    sync_.giveUp();
+}
 
-std::string TimedStartModel::explainLine(std::string_view fieldUtf8) const {
-    const int64_t now = platform::systemTime();
-    if (!waiting_) return alarmRefused_ ? "无法定时，请重试" : plannedLine(fieldUtf8, now);
+int64_t TimedStartModel::clockNow() const { return platform::systemTime() + sync_.offset().value_or(0); }
+
+std::string TimedStartModel::initialFieldText() const {
+    return formatHourMinute(initialStartTime(localTimeOfDay(clockNow())));
+}
+
+std::string TimedStartModel::nowLine() const { return ::nowLine(clockNow()); }
+
+std::string TimedStartModel::explainLine(std::string_view timeUtf8, std::string_view advanceUtf8) const {
+    const int64_t now = clockNow();
+    if (!waiting_) {
+        if (alarmRefused_) return "无法定时，请重试";
+        if (parseTimeOfDay(timeUtf8) && !parseAdvanceMs(advanceUtf8)) return kAdvanceHint;
+        return plannedLine(timeUtf8, now);
+    }
     std::string line = countdownLine(setTime_, now);
     if (!warning_.empty()) line += "\r\n" + warning_;
     return line;
 }
 
-bool TimedStartModel::start(std::string_view fieldUtf8) {
+std::string TimedStartModel::clockLine() const { return sync_.line(platform::systemTime()); }
+
+void TimedStartModel::measure(std::string_view serversUtf8) { sync_.measure(serversUtf8, false); }
+
+bool TimedStartModel::start(std::string_view timeUtf8, std::string_view advanceUtf8) {
     if (waiting_) return false;
-    const std::optional<int32_t> timeOfDay = parseTimeOfDay(fieldUtf8);
-    if (!timeOfDay) return false;
-    const std::optional<StartMoment> moment = nextOccurrence(*timeOfDay, platform::systemTime());
+    kept_.advanceText = std::string(advanceUtf8);
+    const std::optional<int32_t> timeOfDay = parseTimeOfDay(timeUtf8);
+    const std::optional<int32_t> advance = parseAdvanceMs(advanceUtf8);
+    if (!timeOfDay || !advance) return false;
+    const std::optional<StartMoment> moment = nextOccurrence(*timeOfDay, clockNow());
     if (!moment) return false;
     waiting_ = true;
     alarmRefused_ = false;
     setTime_ = moment->due;
+    advanceMs_ = *advance;
+    moment_ = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
+    remeasureAt_ = sync_.offset() ? remeasureAt(platform::systemTime(), moment_) : std::nullopt;
     platform::keepAwake(true);
     // The dialog goes before the run: it lies over none of the run's points then.
     warning_ = run_.prepare(std::nullopt);
-    if (!alarm_.set(setTime_ - kHandOverLead, [this] { onAlarm(); })) {
+    if (!setAlarm()) {
         // Never a hand-over now: the run would wait on this thread, which
         // would handle nothing until the set time.
         cancel();
@@ -45,11 +74,37 @@ bool TimedStartModel::start(std::string_view fieldUtf8) {
     return true;
 }
 
-void TimedStartModel::tick() {
-    if (waiting_) warning_ = run_.refresh(std::nullopt);
+bool TimedStartModel::setAlarm() {
+    return alarm_.set(moment_ - kHandOverLead, [this] { onAlarm(); });
 }
 
+void TimedStartModel::tick() {
+    if (!waiting_) return;
+    warning_ = run_.refresh(std::nullopt);
+    if (remeasureAt_ && platform::systemTime() >= *remeasureAt_) {
+        remeasureAt_.reset();
+        sync_.measure(kept_.serversText, true);
+    }
+}
+
+// The standard time changed (measured, measured again, carried over a step
+// of the PC's clock): the set time stays on the clock shown, and the
+// moment on the PC's clock moves with the offset.
+void TimedStartModel::clockChanged() {
+    if (!waiting_) return;
+    const int64_t moment = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
+    if (moment == moment_) return;
+    moment_ = moment;
+    if (!setAlarm()) {
+        cancel();
+        alarmRefused_ = true;
+    }
+}
+
+void TimedStartModel::systemTimeChanged() { sync_.clockStepped(); }
+
 void TimedStartModel::cancel() {
+    sync_.giveUp();
     if (!waiting_) return;
     endWait();
 }
@@ -73,6 +128,7 @@ void TimedStartModel::endWait() {
 void TimedStartModel::onAlarm() {
     if (!waiting_) return;
     handedOver_ = true;
+    sync_.giveUp();
     endWait();
     if (view_ != nullptr) view_->close();
 }

@@ -1,18 +1,26 @@
 #pragma once
 // The timed start dialog's behaviour apart from its window: what its lines
-// say, the wait that 开始 begins with the run made ready, and the hand-over
-// shortly before the set time, when the dialog goes and the command makes
-// the run. The Windows dialog (app/win32/timed_start_dialog.cpp) shows it;
-// the unit tests drive it directly.
+// say, the standard time it may follow (对时), the wait that 开始 begins with
+// the run made ready, and the hand-over shortly before the moment, when the
+// dialog goes and the command makes the run. The Windows dialog
+// (app/win32/timed_start_dialog.cpp) shows it; the unit tests drive it
+// directly.
+//
+// Until the standard time has been measured, the set time, the clock shown
+// and the countdown are the PC's; from then on they are standard time, and
+// the run starts when standard time reaches the set time, less the
+// adjustment (提前).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/clocks_timers.h"
+#include "start/clock_sync.h"
 #include "start/run_starter.h"
 
-// How long before the set time the hand-over comes: time enough for the
+// How long before the moment the hand-over comes: time enough for the
 // dialog, and any menu or drag of it, to go and their loops to return
 // before the coarse wait and the spin.
 inline constexpr int64_t kHandOverLead = 100 * 10'000;  // 100 ms in system time units
@@ -31,50 +39,79 @@ protected:
     ~TimedStartView() = default;
 };
 
+// When a handed-over run starts, and how its box tells it.
+struct TimedRunMoment {
+    int64_t pcMoment;                     // the PC's system time at which to click
+    int64_t setTime;                      // the time typed, on the clock shown
+    std::optional<int64_t> standardTime;  // the offset of standard time, when the times are on it
+};
+
 class TimedStartModel {
 public:
-    explicit TimedStartModel(RunStarter& run) : run_(run) {}
+    TimedStartModel(RunStarter& run, StandardTimeKept& kept);
     TimedStartModel(const TimedStartModel&) = delete;
     TimedStartModel& operator=(const TimedStartModel&) = delete;
-    ~TimedStartModel();  // a wait still on is cancelled
+    ~TimedStartModel();  // a wait still on is cancelled, a measurement given up
 
     // The dialog that shows the model, while it is up.
     void attach(TimedStartView* view) { view_ = view; }
 
     // The next whole minute at least ten seconds away, as the field shows it.
     std::string initialFieldText() const;
+    // The time servers and the adjustment as typed before, while the program runs.
+    const std::string& serversText() const { return kept_.serversText; }
+    const std::string& advanceText() const { return kept_.advanceText; }
+    // "现在 14:59:58.3", on the clock shown.
     std::string nowLine() const;
     // The explaining line: what the typed time means, or while waiting the
     // time left and any warning about the target on a second line.
-    std::string explainLine(std::string_view fieldUtf8) const;
+    std::string explainLine(std::string_view timeUtf8, std::string_view advanceUtf8) const;
+    // Which clock the times are on, and how far it is from the PC's.
+    std::string clockLine() const;
 
+    // 对时: measures the standard time from the servers typed.
+    void measure(std::string_view serversUtf8);
     // 开始: makes the run ready and begins the wait for the typed time,
     // keeping the system and the display awake. False, and nothing begun,
-    // when the text is not a time, a wait is already on, or the system gives
-    // no alarm (the explaining line then says so until the next try).
-    bool start(std::string_view fieldUtf8);
-    // Ten times a second: the run kept ready, and what it says of the target.
+    // when the time or the adjustment is not one, a wait is already on, or
+    // the system gives no alarm (the explaining line then says so until the
+    // next try).
+    bool start(std::string_view timeUtf8, std::string_view advanceUtf8);
+    // Ten times a second: the run kept ready, and what it says of the
+    // target; a long wait's standard time measured again before its moment.
     void tick();
-    // 取消 while waiting: the wait ends with no click.
+    // 取消 while waiting: the wait ends with no click; a measurement under
+    // way is given up.
     void cancel();
     // Esc, the program's while the wait is on: as 取消.
     void escapePressed();
+    // Windows set the PC's clock (WM_TIMECHANGE): a moment on standard time
+    // must not move with it.
+    void systemTimeChanged();
 
     bool waiting() const { return waiting_; }
-    int64_t setTime() const { return setTime_; }
     // The hand-over came: the dialog has closed itself for the run.
     bool handedOver() const { return handedOver_; }
+    TimedRunMoment runMoment() const { return {moment_, setTime_, sync_.offset()}; }
 
 private:
+    int64_t clockNow() const;  // the clock shown: standard time once measured
     void onAlarm();
+    void clockChanged();
+    bool setAlarm();
     void endWait();
 
     RunStarter& run_;
+    StandardTimeKept& kept_;
+    ClockSync sync_;
     TimedStartView* view_ = nullptr;
     bool waiting_ = false;
     bool alarmRefused_ = false;  // the last 开始 found no alarm to be had
     bool handedOver_ = false;
-    int64_t setTime_ = 0;
+    int64_t setTime_ = 0;  // on the clock shown
+    int32_t advanceMs_ = 0;
+    int64_t moment_ = 0;  // on the PC's clock
+    std::optional<int64_t> remeasureAt_;
     std::string warning_;  // what the run said of the target at the last tick
     platform::Alarm alarm_;
 };

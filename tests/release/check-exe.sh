@@ -13,7 +13,7 @@ max_bytes=$((400 * 1024))  # the main window, the marks and the timed start dial
 supported_windows="2000 XP Vista 7"  # every one of them is still there on 7 SP1
 # DLLs that are part of every Windows 7, in lower case.
 windows_dlls=(kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll comctl32.dll msvcrt.dll
-              ole32.dll oleaut32.dll version.dll shlwapi.dll uxtheme.dll winmm.dll ntdll.dll imm32.dll)
+              ole32.dll oleaut32.dll version.dll shlwapi.dll uxtheme.dll winmm.dll ntdll.dll imm32.dll ws2_32.dll)
 
 faults=0
 fault() {

@@ -68,7 +68,8 @@ protected:
     WindowServices services{window};
     RunMarksWindows marks;
     PointerHome pointerHome;
-    CommandContext context{services, marks, pointerHome};
+    StandardTimeKept standardTime;
+    CommandContext context{services, marks, pointerHome, standardTime};
 };
 
 // The error box's text from its lines, each ended by CR LF.

@@ -35,7 +35,7 @@ protected:
     // Opens the dialog, types `text` and presses 开始; then `meanwhile`.
     void startAt(const std::string& text, std::function<void(TimedStartModel&)> meanwhile = {}) {
         os.onTimedStartDialog = [=](TimedStartModel& start) {
-            EXPECT_TRUE(start.start(text));
+            EXPECT_TRUE(start.start(text, "0"));
             if (meanwhile) meanwhile(start);
         };
         startTimedRun(context);
@@ -78,7 +78,7 @@ TEST_F(TimedStartTest, RunsTheGridAtTheSetTimeAndNotBefore) {
                 dialogsClosedAtFirstClick = os.timedStartDialogsClosed;
         };
         startAt("15:00", [&](TimedStartModel& start) {
-            EXPECT_EQ(start.setTime(), k1500);
+            EXPECT_EQ(start.runMoment().setTime, k1500);
             EXPECT_TRUE(os.keptAwake);
             ASSERT_TRUE(os.alarmDue.has_value());
             EXPECT_EQ(*os.alarmDue, k1500 - kHandOverLead);
@@ -151,8 +151,8 @@ TEST_F(TimedStartTest, TheFirstClicksTimeIsReadBeforeItsMoveBack) {
 
 TEST_F(TimedStartTest, ATimeAlreadyPastTodayIsTomorrows) {
     startAt(" 14:58:30 ", [&](TimedStartModel& start) {
-        EXPECT_EQ(start.setTime(), k1500 - 90 * kSecond + 24 * 3600 * kSecond);
-        EXPECT_EQ(start.explainLine("").substr(0, 32), "将于 14:58:30.000 开始点击");
+        EXPECT_EQ(start.runMoment().setTime, k1500 - 90 * kSecond + 24 * 3600 * kSecond);
+        EXPECT_EQ(start.explainLine("", "0").substr(0, 32), "将于 14:58:30.000 开始点击");
         start.cancel();
     });
 }
@@ -195,8 +195,8 @@ TEST_F(TimedStartTest, EscInTheLastMomentsGivesTheRunUp) {
 TEST_F(TimedStartTest, ATextThatIsNotATimeBeginsNothing) {
     os.onTimedStartDialog = [&](TimedStartModel& start) {
         for (const char* text : {"", "24:00", "15", "明天"}) {
-            EXPECT_FALSE(start.start(text)) << text;
-            EXPECT_EQ(start.explainLine(text), "请输入时间，例如 15:00 或 14:59:59.800");
+            EXPECT_FALSE(start.start(text, "0")) << text;
+            EXPECT_EQ(start.explainLine(text, "0"), "请输入时间，例如 15:00 或 14:59:59.800");
         }
         EXPECT_FALSE(start.waiting());
     };
@@ -210,15 +210,15 @@ TEST_F(TimedStartTest, ATextThatIsNotATimeBeginsNothing) {
 TEST_F(TimedStartTest, WhenTheAlarmCannotBeSetTheWaitDoesNotBegin) {
     os.alarmRefused = true;
     os.onTimedStartDialog = [&](TimedStartModel& start) {
-        EXPECT_FALSE(start.start("15:00"));
+        EXPECT_FALSE(start.start("15:00", "0"));
         EXPECT_FALSE(start.waiting());
         EXPECT_FALSE(os.keptAwake);
         EXPECT_FALSE(os.runMarks.has_value()) << "the marks of a wait that did not begin";
-        EXPECT_EQ(start.explainLine("15:00"), "无法定时，请重试");
-        EXPECT_EQ(start.explainLine("15:01"), "无法定时，请重试") << "until the next try";
+        EXPECT_EQ(start.explainLine("15:00", "0"), "无法定时，请重试");
+        EXPECT_EQ(start.explainLine("15:01", "0"), "无法定时，请重试") << "until the next try";
         os.alarmRefused = false;
-        EXPECT_TRUE(start.start("15:00"));
-        EXPECT_EQ(start.explainLine("15:00").substr(0, 32), "将于 15:00:00.000 开始点击");
+        EXPECT_TRUE(start.start("15:00", "0"));
+        EXPECT_EQ(start.explainLine("15:00", "0").substr(0, 32), "将于 15:00:00.000 开始点击");
         start.cancel();
     };
     startTimedRun(context);
@@ -259,7 +259,7 @@ TEST_F(TimedStartTest, TheDialogStartsAtTheNextWholeMinuteAndShowsTheClock) {
     os.onTimedStartDialog = [&](TimedStartModel& start) {
         EXPECT_EQ(start.initialFieldText(), "15:00");
         EXPECT_EQ(start.nowLine(), "现在 14:59:44.7");
-        EXPECT_EQ(start.explainLine("15:00"), "今天 15:00:00.000 开始，还有 15.2 秒");
+        EXPECT_EQ(start.explainLine("15:00", "0"), "今天 15:00:00.000 开始，还有 15.2 秒");
         os.now += 6 * kSecond;
         EXPECT_EQ(start.initialFieldText(), "15:01") << "now less than ten seconds before 15:00";
     };
@@ -294,7 +294,7 @@ TEST_F(TimedStartTest, WhileWaitingTheLineCountsDownAndWarnsAboutTheTarget) {
             os.now = k1500 - 58'400 * kMs - 50 * kMs;
             start.tick();
             const std::string countdown = "将于 15:00:00.000 开始点击，还有 58.4 秒";
-            EXPECT_EQ(start.explainLine("15:00"), c.warning ? countdown + "\r\n" + c.warning : countdown);
+            EXPECT_EQ(start.explainLine("15:00", "0"), c.warning ? countdown + "\r\n" + c.warning : countdown);
             EXPECT_TRUE(start.waiting());
             start.cancel();
         });

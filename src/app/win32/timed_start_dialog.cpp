@@ -32,7 +32,9 @@ private:
     void onInit() override;
     void onCommand(int32_t control, WORD notification) override;
     void onTick() override;
+    INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam) override;
     void showLines();
+    std::string fieldText(TimedStartControl field) const { return text(id(field)); }
 
     TimedStartModel& start_;
 };
@@ -40,6 +42,8 @@ private:
 void TimedStartDialog::onInit() {
     const HWND field = control(id(TimedStartControl::时间框));
     setText(id(TimedStartControl::时间框), start_.initialFieldText());
+    setText(id(TimedStartControl::提前框), start_.advanceText());
+    setText(id(TimedStartControl::服务器框), start_.serversText());
     SendMessageW(field, EM_SETSEL, 0, -1);
     SetFocus(field);
     showLines();
@@ -51,14 +55,23 @@ void TimedStartDialog::onTick() {
     showLines();
 }
 
+INT_PTR TimedStartDialog::onOther(UINT message, WPARAM, LPARAM) {
+    // Windows sends it to every top-level window when the clock is set.
+    if (message == WM_TIMECHANGE) start_.systemTimeChanged();
+    return FALSE;
+}
+
 void TimedStartDialog::onCommand(int32_t control, WORD notification) {
     switch (control) {
         case IDOK:
-            if (start_.waiting() || !start_.start(text(id(TimedStartControl::时间框)))) {
+            if (start_.waiting() ||
+                !start_.start(fieldText(TimedStartControl::时间框), fieldText(TimedStartControl::提前框))) {
                 showLines();  // says why nothing began
                 return;
             }
-            SendMessageW(this->control(id(TimedStartControl::时间框)), EM_SETREADONLY, TRUE, 0);
+            for (const TimedStartControl field : {TimedStartControl::时间框, TimedStartControl::提前框}) {
+                SendMessageW(this->control(id(field)), EM_SETREADONLY, TRUE, 0);
+            }
             showBegun();
             showLines();
             return;
@@ -67,14 +80,22 @@ void TimedStartDialog::onCommand(int32_t control, WORD notification) {
             endCancelled();
             return;
         default:
-            if (control == id(TimedStartControl::时间框) && notification == EN_CHANGE) showLines();
+            if (control == id(TimedStartControl::对时) && notification == BN_CLICKED) {
+                start_.measure(fieldText(TimedStartControl::服务器框));
+                showLines();
+            } else if ((control == id(TimedStartControl::时间框) || control == id(TimedStartControl::提前框)) &&
+                       notification == EN_CHANGE) {
+                showLines();
+            }
             return;
     }
 }
 
 void TimedStartDialog::showLines() {
     setText(id(TimedStartControl::现在行), start_.nowLine());
-    setText(id(TimedStartControl::说明行), start_.explainLine(text(id(TimedStartControl::时间框))));
+    setText(id(TimedStartControl::说明行),
+            start_.explainLine(fieldText(TimedStartControl::时间框), fieldText(TimedStartControl::提前框)));
+    setText(id(TimedStartControl::时钟行), start_.clockLine());
 }
 
 }  // namespace

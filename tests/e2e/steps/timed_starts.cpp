@@ -17,15 +17,25 @@ namespace e2e {
 namespace {
 
 const ExpectedDialogControl kTimedStartControls[] = {
-    {"时间标签", 时间标签, "Static", 16, 20, 72, 20}, {"时间框", 时间框, "Edit", 92, 16, 140, 28},
-    {"现在行", 现在行, "Static", 16, 56, 308, 20},    {"说明行", 说明行, "Static", 16, 80, 308, 40},
-    {"开始", 开始, "Button", 152, 128, 80, 30},       {"取消", 取消, "Button", 244, 128, 80, 30},
+    {"时间标签", 时间标签, "Static", 16, 20, 72, 20},
+    {"时间框", 时间框, "Edit", 92, 16, 140, 28},
+    {"提前标签", 提前标签, "Static", 252, 20, 104, 20},
+    {"提前框", 提前框, "Edit", 360, 16, 84, 28},
+    {"现在行", 现在行, "Static", 16, 56, 428, 20},
+    {"说明行", 说明行, "Static", 16, 80, 428, 40},
+    {"服务器标签", 服务器标签, "Static", 16, 136, 84, 20},
+    {"服务器框", 服务器框, "Edit", 104, 132, 256, 28},
+    {"对时", 对时, "Button", 368, 130, 76, 30},
+    {"时钟行", 时钟行, "Static", 16, 170, 428, 40},
+    {"开始", 开始, "Button", 272, 222, 80, 30},
+    {"取消", 取消, "Button", 364, 222, 80, 30},
 };
 
 }  // namespace
 
 // The clock's line is redrawn ten times a second.
-const ExpectedDialog kTimedStartDialog{kTimedStartControls, 340, 174, {时间标签, 现在行, 说明行}, 现在行};
+const ExpectedDialog kTimedStartDialog{
+    kTimedStartControls, 460, 268, {时间标签, 提前标签, 现在行, 说明行, 服务器标签, 时钟行}, 现在行};
 
 int64_t preciseSystemTime() {
     FILETIME now{};

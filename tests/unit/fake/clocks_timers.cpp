@@ -44,7 +44,7 @@ namespace platform {
 
 int64_t systemTime() {
     fake::System& state = fake::world();
-    const int64_t now = fake::tick();
+    const int64_t now = fake::tick() + state.pcClockSet;
     return state.preciseClock ? now : floorDiv(now, state.coarseTick) * state.coarseTick;
 }
 
@@ -76,7 +76,7 @@ std::optional<int64_t> systemTimeOf(const LocalTime& local) {
 void sleepUntil(int64_t due) {
     fake::System& state = fake::world();
     fake::record("sleepUntil " + std::to_string((due - state.now) / fake::kMs) + " ms ahead");
-    state.now = std::max(state.now, due) + state.sleepLateness;
+    state.now = std::max(state.now, due - state.pcClockSet) + state.sleepLateness;
 }
 
 bool sleepIsPrecise() { return fake::world().preciseSleep; }
@@ -122,7 +122,7 @@ Alarm::~Alarm() {
 
 bool Alarm::set(int64_t due, std::function<void()> handler) {
     fake::System& state = fake::world();
-    fake::record("setAlarm " + std::to_string((due - state.now) / fake::kMs) + " ms ahead" +
+    fake::record("setAlarm " + std::to_string((due - state.pcClockSet - state.now) / fake::kMs) + " ms ahead" +
                  (state.alarmRefused ? " -> refused" : ""));
     if (state.alarmRefused) return false;
     state.alarmDue = due;
@@ -182,7 +182,7 @@ void fireAlarm() {
         ADD_FAILURE_AT(__FILE__, __LINE__) << "no alarm set";
         return;
     }
-    state.now = std::max(state.now, *state.alarmDue) + state.alarmLateness;
+    state.now = std::max(state.now, *state.alarmDue - state.pcClockSet) + state.alarmLateness;
     const std::function<void()> handler = std::move(state.alarmHandler);
     state.alarmDue.reset();
     state.alarmHandler = nullptr;

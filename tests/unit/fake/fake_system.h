@@ -30,6 +30,7 @@
 #include "platform/clocks_timers.h"
 #include "platform/display_scale.h"
 #include "platform/keyboard.h"
+#include "platform/network.h"
 #include "platform/pointer_input.h"
 #include "platform/screen.h"
 #include "platform/threads.h"
@@ -51,6 +52,20 @@ struct Window {
     uint32_t threadId = 300;
     std::string className = "TargetWindow";
     HWND root = nullptr;  // its top-level window; nullptr: it is one itself
+};
+
+// A time server on the fake network: its clock runs `offset` from the true
+// time, a request takes `out` to reach it and its reply `back` to return.
+struct TimeServer {
+    std::string host;
+    uint16_t port = 123;
+    int64_t offset = 0;
+    int64_t out = 0;
+    int64_t back = 0;
+    enum class Misbehaviour { none, silent, deny, rstr, rate, wrongOrigin, shortReply, leap3, otherPort };
+    Misbehaviour misbehaviour = Misbehaviour::none;
+    bool resolves = true;  // its name gives an address
+    int requests = 0;      // how many reached it
 };
 
 // Another program's process id, unless a test says otherwise.
@@ -153,7 +168,10 @@ struct System {
     // first: the fake's time goes on only as the program looks at it.
     int64_t now = utcTime(2024, 3, 15, 6, 59, 0);  // 14:59:00 in the local time zone
     int64_t clockStep = 10;                        // 1 us
-    bool preciseClock = true;                      // otherwise systemTime moves in steps of coarseTick, as on Windows 7
+    // How far the PC's clock was set from the true time: the system time
+    // reads it, the performance counter, which nobody sets, does not.
+    int64_t pcClockSet = 0;
+    bool preciseClock = true;  // otherwise systemTime moves in steps of coarseTick, as on Windows 7
     int64_t coarseTick = 156'250;
     int64_t counterFrequency = 10'000'000;   // performance counter counts per second
     int64_t utcOffset = 8 * 3600 * kSecond;  // local time less UTC
@@ -189,6 +207,13 @@ struct System {
     std::optional<uint32_t> tickInterval;
     std::function<void()> tickHandler;
     const void* tickerOwner = nullptr;  // the platform::Ticker started
+
+    // --- The network ---
+    std::vector<TimeServer> timeServers;
+    int namesResolved = 0;
+    // A job's work and its hand-over (platform::Job), until fake::finishJob runs them.
+    std::function<void()> pendingJob;
+    const void* jobOwner = nullptr;
 
     // --- Memory ---
     uint64_t allocationLimit = 64u << 20;  // larger requests are refused
@@ -265,6 +290,10 @@ bool watchLook();
 bool watchUntilHandOver(int limit);
 // One tick of the thread's timer; false when none ticks.
 bool tickTimer();
+// The job started last runs its work (on this thread: the fake has one) and
+// then its hand-over, as the thread and the hand-over would; false when no
+// job waits.
+bool finishJob();
 // A menu or a drag of the screen trigger's dialog begins, and holds the mouse.
 void openMenuOrDrag();
 // It ends: a run held back goes.

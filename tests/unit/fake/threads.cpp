@@ -2,12 +2,47 @@
 // lets it look, a start priority and a wakefulness that are only remembered.
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "fake/fake_system.h"
 
 namespace platform {
+
+// The job the program starts is the world's one job: fake::finishJob runs it.
+struct Job::Parts {
+    std::shared_ptr<std::atomic<bool>> givenUp;
+};
+
+Job::Job() : parts_(std::make_unique<Parts>()) {}
+
+Job::~Job() { giveUp(); }
+
+bool Job::start(std::function<void(const std::atomic<bool>& givenUp)> work, std::function<void()> done) {
+    giveUp();
+    fake::System& state = fake::world();
+    fake::record("startJob");
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    parts_->givenUp = givenUp;
+    state.jobOwner = parts_.get();
+    state.pendingJob = [givenUp, work = std::move(work), done = std::move(done)] {
+        work(*givenUp);
+        if (!givenUp->load()) done();
+    };
+    return true;
+}
+
+void Job::giveUp() {
+    fake::System& state = fake::world();
+    if (parts_->givenUp) parts_->givenUp->store(true);
+    parts_->givenUp.reset();
+    if (state.jobOwner == parts_.get()) {
+        state.jobOwner = nullptr;
+        fake::record("giveUpJob");
+    }
+}
 
 // The watch the program starts is the world's one watch: fake::watchLook looks.
 struct Watch::Parts {};
@@ -74,6 +109,15 @@ bool watchLook() {
     record("watch hands over");
     handOver();
     return false;
+}
+
+bool finishJob() {
+    System& state = world();
+    if (!state.pendingJob) return false;
+    const std::function<void()> job = std::move(state.pendingJob);
+    state.pendingJob = nullptr;
+    job();
+    return true;
 }
 
 bool watchUntilHandOver(int limit) {
