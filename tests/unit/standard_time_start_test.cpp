@@ -65,24 +65,27 @@ TEST_F(StandardTimeStartTest, TheOffsetMeasuredLiesWithinItsBoundAndTheLineSaysI
         const char* name;
         int64_t offset, out, back;
         double errorMs;  // of the offset shown: (out - back) / 2
+        const char* host = "ntp.test";
+        uint16_t port = 123;
+        const char* typed = "ntp.test";
     };
     const Case cases[] = {
         {"1.234 s ahead, 20 ms each way", 1234 * kMs, 20 * kMs, 20 * kMs, 0},
         {"half a second behind", -500 * kMs, 20 * kMs, 20 * kMs, 0},
         {"10 ms out, 30 ms back", 1234 * kMs, 10 * kMs, 30 * kMs, -10},
         {"a day ahead", 86'400 * kSecond, 5 * kMs, 5 * kMs, 0},
+        {"over IPv6, at a port of its own", 1234 * kMs, 20 * kMs, 20 * kMs, 0, "2001:db8::1", 1234,
+         "[2001:db8::1]:1234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        os.timeServers[0].offset = c.offset;
-        os.timeServers[0].out = c.out;
-        os.timeServers[0].back = c.back;
+        os.timeServers[0] = {.host = c.host, .port = c.port, .offset = c.offset, .out = c.out, .back = c.back};
         inTheDialog([&](TimedStartModel& start) {
             EXPECT_EQ(start.clockLine(), "时钟：本机（未对时）");
-            measure(start);
+            measure(start, c.typed);
             const std::string line = start.clockLine();
-            EXPECT_TRUE(line.ends_with("，ntp.test）")) << line;
+            EXPECT_TRUE(line.ends_with(std::string("，") + c.typed + "）")) << line;
             const auto [offset, bound] = shownOffset(line);
             const double trueMs = static_cast<double>(c.offset) / kMs;
             EXPECT_NEAR(offset, trueMs + c.errorMs, 1.0) << line;
