@@ -4,8 +4,9 @@
 
 namespace e2e {
 
-// The build passes both paths in its own form; under Wine a Unix path.
+// The build passes the paths in its own form; under Wine a Unix path.
 std::wstring vostrelExe() { return windowsPath(VOSTREL_EXE); }
 std::wstring clickRecorderExe() { return windowsPath(CLICK_RECORDER_EXE); }
+std::wstring sntpServerExe() { return windowsPath(SNTP_SERVER_EXE); }
 
 }  // namespace e2e

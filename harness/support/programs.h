@@ -7,5 +7,6 @@ namespace e2e {
 
 std::wstring vostrelExe();
 std::wstring clickRecorderExe();
+std::wstring sntpServerExe();
 
 }  // namespace e2e
