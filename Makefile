@@ -16,7 +16,8 @@
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
 #                      TIMED_RUNS=n timed starts, TRIGGER_RUNS=n screen-triggered
-#                      starts and as many watches that must not fire)
+#                      starts and as many watches that must not fire,
+#                      CLOCK_RUNS=n measurements of the standard time a path)
 #   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
 
@@ -27,6 +28,7 @@ RUNS ?= 30
 LONG_RUNS ?= 5
 TIMED_RUNS ?= 20
 TRIGGER_RUNS ?= 20
+CLOCK_RUNS ?= 20
 FUZZ_SECONDS ?= 60
 RUN_PREFIX := $(CURDIR)/build/wine/run
 WINE_ENV := WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -107,6 +109,7 @@ screen-trigger-picture: build
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \
 	  --runs $(RUNS) --long-runs $(LONG_RUNS) --timed-starts $(TIMED_RUNS) --screen-triggers $(TRIGGER_RUNS) \
+	  --clock-syncs $(CLOCK_RUNS) \
 	  --xdotool "$$(command -v xdotool)"
 
 format: setup

@@ -9,6 +9,8 @@
 //   --timed-starts  timed starts, each about two seconds ahead (default 20)
 //   --screen-triggers  screen-triggered starts, and as many watches that
 //                   must not fire (default 20; screen_trigger_bench.h)
+//   --clock-syncs   measurements of the standard time on each of two paths
+//                   (default 20; clock_bench.h)
 //   --xdotool       xdotool, as found on the Unix PATH; without it, no xdotool row
 //
 // Every row is timed twice, from the run's first call: to its last injection,
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "bench_measures.h"
+#include "clock_bench.h"
 #include "core/precise_wait.h"
 #include "platform/clocks_timers.h"
 #include "platform/pointer_input.h"
@@ -306,6 +309,7 @@ struct Options {
     int longRuns = 5;
     int timedStarts = 20;
     int screenTriggers = 20;
+    int clockSyncs = 20;
     std::wstring xdotool;  // Windows path; empty: no xdotool row
 };
 
@@ -321,6 +325,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.timedStarts = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--screen-triggers") {
             options.screenTriggers = std::max(0, std::atoi(value.c_str()));
+        } else if (name == "--clock-syncs") {
+            options.clockSyncs = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--xdotool") {
             if (!value.empty()) options.xdotool = e2e::windowsPath(value);
         } else {
@@ -429,7 +435,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--screen-triggers N] "
-                             "[--xdotool UNIX-PATH]\n");
+                             "[--clock-syncs N] [--xdotool UNIX-PATH]\n");
         return 2;
     }
     const bool haveXdotool =
@@ -446,5 +452,6 @@ int main(int argc, char** argv) {
         timedStartToInjection = timedStarts(options->timedStarts, recorder);
     }
     if (options->screenTriggers > 0) screenTriggerBench(options->screenTriggers, timedStartToInjection);
+    if (options->clockSyncs > 0) clockBench(options->clockSyncs);
     return 0;
 }
