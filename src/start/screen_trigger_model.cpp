@@ -121,6 +121,9 @@ void ScreenTriggerModel::finishRun() {
 
 void ScreenTriggerModel::cancel() {
     if (!watching_) return;
+    // 取消 pressed while the watch's thread clicks stops the run, as Esc does;
+    // the watch ends once it has.
+    if (runningOnWatch_.load(std::memory_order_acquire)) run_.stop();
     endWatch();
     // The watch's thread had begun the run before it was stopped: that run
     // is made, and ends as runs do.

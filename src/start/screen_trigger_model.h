@@ -72,7 +72,8 @@ public:
     // Ten times a second: the run kept ready, and what it says of the target.
     void tick();
     // 取消 while watching: the watch ends with no click, unless the run has
-    // begun already, which then ends as runs do.
+    // begun already, which then stops before its next click and ends as
+    // runs do.
     void cancel();
     // Esc, the program's from 开始 on: as 取消 while watching; while the
     // run is made on the watch's thread, it stops that run.

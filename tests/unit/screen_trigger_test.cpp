@@ -311,6 +311,33 @@ TEST_F(ScreenTriggerTest, NoRunOnAHoverACoveringWindowOrAMovedTarget) {
     }
 }
 
+// Made on the watch's thread, the run stops before its next click when Esc
+// is pressed (the window's thread sees the hotkey) or 取消 is clicked, and
+// its box says how far it got.
+TEST_F(ScreenTriggerTest, EscOrCancelDuringARunOnTheWatchsThreadStopsIt) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "取消" : "Esc");
+        SetUp();
+        watch([&](ScreenTriggerModel& model) {
+            EXPECT_FALSE(looksFor(500));
+            os.onSendInput = [&] {
+                if (os.presses.size() != 2) return;
+                // The window's thread, while the watch's clicks.
+                if (cancel) {
+                    model.cancel();
+                } else {
+                    services.escapePressed();
+                }
+            };
+            slotColour = kGreen;
+            fake::watchUntilHandOver(10);
+        });
+        EXPECT_EQ(os.presses.size(), 2u);
+        ASSERT_EQ(os.boxes.size(), 1u);
+        EXPECT_EQ(os.boxes[0].text, "已停止：点击了 2 次，共 5 次");
+    }
+}
+
 // A menu or a drag of the dialog holds the mouse: the run waits for its loop
 // to end, then starts at once.
 TEST_F(ScreenTriggerTest, AChangeSeenWhileAMenuIsOpenRunsOnceTheMenuHasGone) {

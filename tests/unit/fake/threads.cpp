@@ -96,12 +96,16 @@ bool watchLook() {
     System& state = world();
     if (!state.watchLook) return false;
     const int64_t began = state.now;
-    const platform::WatchStep step = state.watchLook();
+    // A copy: the look may end the watch, which lets its function go.
+    const std::function<platform::WatchStep()> look = state.watchLook;
+    const platform::WatchStep step = look();
     if (!step.handOver) {
         // The next look that long after this one began, or at once when this one took longer.
         state.now = std::max(state.now, began + step.waitUnits);
         return true;
     }
+    // Stopped while it looked: a stopped watch's hand-over never comes.
+    if (!state.watchHandOver) return false;
     // The worker has handed over and ends; the hand-over comes on the thread that started it.
     const std::function<void()> handOver = std::move(state.watchHandOver);
     state.watchLook = nullptr;
