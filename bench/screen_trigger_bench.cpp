@@ -348,7 +348,12 @@ void screenTriggerBench(int trials, std::optional<double> timedStartToInjection)
         }
     }
     int falseFires = 0;
-    for (int i = 0; i < trials; ++i) falseFires += programFalseFireTrial(program, recorder, i % 3) ? 1 : 0;
+    int firedBy[3] = {0, 0, 0};  // a hover, a caret, a passing window
+    for (int i = 0; i < trials; ++i) {
+        if (!programFalseFireTrial(program, recorder, i % 3)) continue;
+        ++falseFires;
+        ++firedBy[i % 3];
+    }
 
     Breakdown breakdown;
     captureAsTheProgramDoes(recorder.window());
@@ -376,7 +381,11 @@ void screenTriggerBench(int trials, std::optional<double> timedStartToInjection)
                     "the timed start's from its moment %.0f us (goal: at most that plus 100)\n",
                     readToInjection, *timedStartToInjection);
     }
-    std::printf("screen trigger: false fires %d of %d (goal: 0)\n", falseFires, trials);
+    std::printf("screen trigger: false fires %d of %d (goal: 0)", falseFires, trials);
+    if (falseFires > 0) {
+        std::printf(": %d on a hover, %d on a caret, %d on a passing window", firedBy[0], firedBy[1], firedBy[2]);
+    }
+    std::printf("\n");
     std::printf("screen trigger: the program, median paint to the first click handled %.0f us, 95th percentile %.0f "
                 "us (goal: at most 2000 and 5000)\n",
                 percentile(programLate, 0.5), percentile(programLate, 0.95));

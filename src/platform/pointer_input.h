@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -15,6 +16,12 @@ namespace platform {
 // the screen is locked, or a UAC prompt is up).
 std::optional<POINT> getCursorPos();
 void setCursorPos(int32_t x, int32_t y);  // SetCursorPos
+// Every position the pointer has been at over the last `ms` milliseconds,
+// newest first, from `now` (where getCursorPos has just read it) back to
+// where it was when they began: at most out.size() of them
+// (GetMouseMovePointsEx keeps the last 64). Returns how many it wrote; 0
+// when the system has no record of `now`.
+size_t recentPointerPositions(POINT now, uint32_t ms, std::span<POINT> out);
 
 struct Desktop {  // the virtual screen, spanning every display
     int32_t left;

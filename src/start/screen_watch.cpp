@@ -1,5 +1,7 @@
 #include "start/screen_watch.h"
 
+#include <algorithm>
+
 #include "core/display_dpi.h"
 #include "core/wrapping.h"
 #include "platform/pointer_input.h"
@@ -13,10 +15,15 @@ std::optional<POINT> firstPointOnScreen(const WatchedSlot& slot) {
     return POINT{wrappingAdd(origin.x, slot.offset.x), wrappingAdd(origin.y, slot.offset.y)};
 }
 
-std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint) {
+std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint, uint32_t orPassedWithinMs) {
     const std::optional<POINT> pointer = platform::getCursorPos();
     if (!pointer) return std::nullopt;
-    return contains(pointerCell(firstPoint, slot.xSpacing, slot.ySpacing), *pointer);
+    const RECT cell = pointerCell(firstPoint, slot.xSpacing, slot.ySpacing);
+    if (contains(cell, *pointer)) return true;
+    if (orPassedWithinMs == 0) return false;
+    POINT path[64];
+    const size_t count = platform::recentPointerPositions(*pointer, orPassedWithinMs, path);
+    return std::any_of(path, path + count, [&](POINT at) { return contains(cell, at); });
 }
 
 bool firstPointCovered(const WatchedSlot& slot, POINT firstPoint) {
@@ -76,7 +83,7 @@ platform::WatchStep ScreenWatch::look() {
 bool ScreenWatch::conditionsClear(int64_t time, POINT firstPoint, bool askAnew) {
     if (askAnew || !conditionsAskedAt_ || time - *conditionsAskedAt_ >= kConditionsInterval) {
         // A pointer that cannot be read is taken to be where it was last seen.
-        const std::optional<bool> inCell = pointerInCell(slot_, firstPoint);
+        const std::optional<bool> inCell = pointerInCell(slot_, firstPoint, askAnew ? kPointerPassSpan : 0);
         const bool pointerClear = inCell ? !*inCell : clear_;
         clear_ = pointerClear && !firstPointCovered(slot_, firstPoint);
         conditionsAskedAt_ = time;

@@ -31,8 +31,10 @@ struct WatchedSlot {
 // The first point on the screen now; nothing when the target's client origin
 // cannot be read (it has gone).
 std::optional<POINT> firstPointOnScreen(const WatchedSlot& slot);
-// The pointer is in the first point's cell. Nothing when the pointer cannot be read.
-std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint);
+// The pointer is in the first point's cell, or, when `orPassedWithinMs` is
+// given, has passed through it in that many milliseconds. Nothing when the
+// pointer cannot be read.
+std::optional<bool> pointerInCell(const WatchedSlot& slot, POINT firstPoint, uint32_t orPassedWithinMs = 0);
 // The window at the first point belongs to another top-level window than the
 // target's; never so when there is no target.
 bool firstPointCovered(const WatchedSlot& slot, POINT firstPoint);
@@ -42,6 +44,14 @@ inline constexpr int64_t kLookInterval = 10'000;  // 1 ms, in 100 ns units
 // A change is looked at again this long after it was first seen, to confirm it.
 inline constexpr int64_t kConfirmInterval = trigger_rule::kConfirmSpan;
 inline constexpr int64_t kConditionsInterval = 100'000;  // 10 ms
+// The pointer is asked where it is every 10 ms: one that passed through the
+// cell in between may have lit the slot up. So when a read shows the change,
+// where the pointer has been over this many milliseconds is looked at too:
+// the gap, the tick's steps of up to 16 ms, and the frames the target may
+// take to paint its hover. Only then: under Wine the record can show, as
+// just made, positions the pointer left long before, and a watch that took
+// each for a pass would keep taking its baseline anew.
+inline constexpr uint32_t kPointerPassSpan = 50;
 }  // namespace screen_watch
 
 class ScreenWatch {

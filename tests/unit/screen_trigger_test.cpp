@@ -311,6 +311,25 @@ TEST_F(ScreenTriggerTest, NoRunOnAHoverACoveringWindowOrAMovedTarget) {
     }
 }
 
+// The pointer is asked where it is only every 10 ms: one that passed through
+// the cell in between lit the slot up all the same. Where it has been is in
+// the system's record of its path. (Under Wine it may even be read back, for
+// a moment, where it was before: the path still shows where it went.)
+TEST_F(ScreenTriggerTest, NoRunOnTheHoverOfAPointerThatPassedThroughTheCellBetweenAsks) {
+    watch([&](ScreenTriggerModel& model) {
+        EXPECT_FALSE(looksFor(500));
+        os.pointerPath = {{kHome, os.now - 1 * kMs}, {{235, 345}, os.now - 4 * kMs}, {kHome, os.now - 900 * kMs}};
+        slotColour = 0xE8E8FF;  // the hover, fading over 200 ms
+        EXPECT_FALSE(looksFor(200)) << "a run on the hover";
+        slotColour = kGrey;
+        EXPECT_FALSE(looksFor(1000)) << "a run as it went";
+        slotColour = kGreen;
+        EXPECT_TRUE(fake::watchUntilHandOver(10)) << "no run on the change after it";
+        EXPECT_FALSE(model.watching());
+    });
+    EXPECT_EQ(os.presses.size(), 5u);
+}
+
 // Made on the watch's thread, the run stops before its next click when Esc
 // is pressed (the window's thread sees the hotkey) or 取消 is clicked, and
 // its box says how far it got.

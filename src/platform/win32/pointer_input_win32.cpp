@@ -1,5 +1,7 @@
 #include "platform/pointer_input.h"
 
+#include <cstdint>
+
 namespace platform {
 
 std::optional<POINT> getCursorPos() {
@@ -9,6 +11,31 @@ std::optional<POINT> getCursorPos() {
 }
 
 void setCursorPos(int32_t x, int32_t y) { SetCursorPos(x, y); }
+
+size_t recentPointerPositions(POINT now, uint32_t ms, std::span<POINT> out) {
+    // The record keeps display points as 16 bits: a point left of or above
+    // the primary monitor is asked for, and comes back, as its low 16 bits.
+    MOUSEMOVEPOINT from{};
+    from.x = now.x & 0xFFFF;
+    from.y = now.y & 0xFFFF;
+    MOUSEMOVEPOINT path[64];
+    int count = GetMouseMovePointsEx(sizeof(MOUSEMOVEPOINT), &from, path, 64, GMMP_USE_DISPLAY_POINTS);
+    if (count < 0 && (now.x < 0 || now.y < 0)) {
+        // Wine keeps them as they are.
+        from.x = now.x;
+        from.y = now.y;
+        count = GetMouseMovePointsEx(sizeof(MOUSEMOVEPOINT), &from, path, 64, GMMP_USE_DISPLAY_POINTS);
+    }
+    if (count <= 0) return 0;
+    const DWORD tick = GetTickCount();
+    size_t written = 0;
+    for (int i = 0; i < count && written < out.size(); ++i) {
+        out[written++] = {static_cast<int16_t>(path[i].x & 0xFFFF), static_cast<int16_t>(path[i].y & 0xFFFF)};
+        // Came there before the span began: where it was when it did.
+        if (tick - path[i].time > ms) break;
+    }
+    return written;
+}
 
 Desktop virtualDesktop() {
     return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),

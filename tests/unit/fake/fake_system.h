@@ -112,6 +112,10 @@ struct System {
     // not taken from cursorReadings).
     std::set<int> failingCursorReads;
     int cursorReads = 0;
+    // The system's record of where the pointer has been, newest first: each
+    // position with the true time it came there. recentPointerPositions
+    // answers from it when its newest is where the pointer is read.
+    std::vector<std::pair<POINT, int64_t>> pointerPath;
     // Windows whose ClientToScreen succeeds; any other handle is gone and its
     // conversion leaves the point untouched.
     std::map<HWND, Window> windows;

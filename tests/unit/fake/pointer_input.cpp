@@ -25,6 +25,21 @@ std::optional<POINT> getCursorPos() {
     return state.pointer;
 }
 
+size_t recentPointerPositions(POINT now, uint32_t ms, std::span<POINT> out) {
+    const fake::System& state = fake::world();
+    size_t written = 0;
+    if (!state.pointerPath.empty() && state.pointerPath.front().first == now) {
+        for (const auto& [at, since] : state.pointerPath) {
+            if (written == out.size()) break;
+            out[written++] = at;
+            if (state.now - since > int64_t{ms} * fake::kMs) break;
+        }
+    }
+    fake::record("recentPointerPositions " + fake::str(now) + " " + std::to_string(ms) + " -> " +
+                 std::to_string(written));
+    return written;
+}
+
 void setCursorPos(int32_t x, int32_t y) {
     fake::world().pointer = {x, y};
     fake::record("setCursorPos " + fake::str(POINT{x, y}));
