@@ -95,6 +95,7 @@
 #include <vector>
 
 #include "platform/win32/scoped_win.h"
+#include "portable/sntp_misbehaviour.h"
 
 namespace {
 
@@ -117,20 +118,6 @@ constexpr int64_t kSpinLead = 2 * kUnitsPerMs;
 // While spinning, how often it looks at the socket (each look asks the system).
 constexpr int64_t kSocketLookEvery = 500;  // 50 us
 
-enum class Misbehaviour {
-    none,
-    silent,
-    deny,
-    rstr,
-    rate,
-    wrongOrigin,
-    shortReply,
-    leap3,
-    stratum16,
-    zeroTransmit,
-    otherPort
-};
-
 struct Options {
     const wchar_t* portFile = nullptr;
     std::optional<unsigned> port;
@@ -142,7 +129,7 @@ struct Options {
     uint64_t seed = 1;
     double rootDelayMs = 0.5;
     double rootDispersionMs = 1;
-    Misbehaviour misbehaviour = Misbehaviour::none;
+    SntpMisbehaviour misbehaviour = SntpMisbehaviour::none;
     const wchar_t* log = nullptr;
     std::optional<int64_t> lifetimeMs;
 };
@@ -281,7 +268,7 @@ private:
             return;
         }
         logLine("request", from, received);
-        if (options_.misbehaviour == Misbehaviour::silent) return;
+        if (options_.misbehaviour == SntpMisbehaviour::silent) return;
 
         double out = options_.outMs;
         double back = options_.backMs;
@@ -316,19 +303,19 @@ private:
             receive = transmit = requestTransmit;
         }
         switch (options_.misbehaviour) {
-            case Misbehaviour::wrongOrigin:
+            case SntpMisbehaviour::wrongOrigin:
                 origin ^= 1;
                 break;
-            case Misbehaviour::shortReply:
+            case SntpMisbehaviour::shortReply:
                 replyLength = kShortLength;
                 break;
-            case Misbehaviour::leap3:
+            case SntpMisbehaviour::leap3:
                 leap = 3;
                 break;
-            case Misbehaviour::stratum16:
+            case SntpMisbehaviour::stratum16:
                 stratum = 16;
                 break;
-            case Misbehaviour::zeroTransmit:
+            case SntpMisbehaviour::zeroTransmit:
                 transmit = 0;
                 break;
             default:
@@ -354,11 +341,11 @@ private:
 
     const char* kissCode() const {
         switch (options_.misbehaviour) {
-            case Misbehaviour::deny:
+            case SntpMisbehaviour::deny:
                 return "DENY";
-            case Misbehaviour::rstr:
+            case SntpMisbehaviour::rstr:
                 return "RSTR";
-            case Misbehaviour::rate:
+            case SntpMisbehaviour::rate:
                 return "RATE";
             default:
                 return nullptr;
@@ -366,7 +353,7 @@ private:
     }
 
     void send(const Pending& reply) {
-        const SOCKET from = options_.misbehaviour == Misbehaviour::otherPort ? otherSocket_ : socket_;
+        const SOCKET from = options_.misbehaviour == SntpMisbehaviour::otherPort ? otherSocket_ : socket_;
         const int64_t sent = preciseNow();
         sendto(from, reinterpret_cast<const char*>(reply.bytes.data()), static_cast<int>(reply.length), 0,
                reinterpret_cast<const sockaddr*>(&reply.to), sizeof(reply.to));
@@ -412,23 +399,14 @@ bool parseUnsigned(const wchar_t* text, uint64_t& value) {
     return true;
 }
 
-std::optional<Misbehaviour> misbehaviourNamed(const std::wstring& name) {
-    static const std::pair<const wchar_t*, Misbehaviour> kNames[] = {
-        {L"silent", Misbehaviour::silent},
-        {L"deny", Misbehaviour::deny},
-        {L"rstr", Misbehaviour::rstr},
-        {L"rate", Misbehaviour::rate},
-        {L"wrong-origin", Misbehaviour::wrongOrigin},
-        {L"short", Misbehaviour::shortReply},
-        {L"leap3", Misbehaviour::leap3},
-        {L"stratum16", Misbehaviour::stratum16},
-        {L"zero-transmit", Misbehaviour::zeroTransmit},
-        {L"other-port", Misbehaviour::otherPort},
-    };
-    for (const auto& [text, value] : kNames) {
-        if (name == text) return value;
+// Names are ASCII: a wide one narrowed character by character.
+std::optional<SntpMisbehaviour> misbehaviourNamed(const std::wstring& name) {
+    std::string narrow;
+    for (const wchar_t c : name) {
+        if (c > 0x7F) return std::nullopt;
+        narrow += static_cast<char>(c);
     }
-    return std::nullopt;
+    return sntpMisbehaviourNamed(narrow);
 }
 
 bool parseOptions(int count, wchar_t** args, Options& options) {
@@ -457,7 +435,7 @@ bool parseOptions(int count, wchar_t** args, Options& options) {
             if (!parseUnsigned(args[++i], lifetime)) return false;
             options.lifetimeMs = static_cast<int64_t>(lifetime);
         } else if (name == L"--misbehave" && hasValue) {
-            const std::optional<Misbehaviour> misbehaviour = misbehaviourNamed(args[++i]);
+            const std::optional<SntpMisbehaviour> misbehaviour = misbehaviourNamed(args[++i]);
             if (!misbehaviour) return false;
             options.misbehaviour = *misbehaviour;
         } else if (name == L"--log" && hasValue) {

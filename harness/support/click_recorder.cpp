@@ -1,27 +1,16 @@
 #include "support/click_recorder.h"
 
-#include <atomic>
 #include <stdexcept>
 
-#include "platform/win32/scoped_win.h"
 #include "recorder/commands.h"
 #include "support/desktop.h"
+#include "support/files.h"
 #include "support/programs.h"
 #include "support/text.h"
 
 namespace e2e {
 
 namespace {
-
-std::wstring freshLogPath() {
-    static std::atomic<unsigned> counter{0};
-    wchar_t directory[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, directory);
-    std::wstring path = directory;
-    path += L"click-recorder-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".log";
-    DeleteFileW(path.c_str());
-    return path;
-}
 
 std::wstring arguments(const std::wstring& log, ClickRecorder::Placement at, const ClickRecorderOptions& options) {
     std::wstring args = L"--x " + std::to_wstring(at.x) + L" --y " + std::to_wstring(at.y) + L" --width " +
@@ -40,22 +29,11 @@ std::wstring arguments(const std::wstring& log, ClickRecorder::Placement at, con
     return args;
 }
 
-std::string readWhole(const std::wstring& path) {
-    const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {};
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) content.append(buffer, read);
-    return content;
-}
-
 }  // namespace
 
 ClickRecorder::ClickRecorder(Placement placement, ClickRecorderOptions options)
-    : log_(freshLogPath()), process_(clickRecorderExe(), arguments(log_, placement, options)) {
+    : log_(freshTempPath(L"click-recorder", L".log")),
+      process_(clickRecorderExe(), arguments(log_, placement, options)) {
     window_ = waitForWindow(process_.id(), nullptr, L"Click Recorder", kPromptly);
     if (window_ == nullptr) throw std::runtime_error("the click recorder's window did not appear");
     if (options.child) child_ = GetWindow(window_, GW_CHILD);

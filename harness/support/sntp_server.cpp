@@ -1,28 +1,15 @@
 #include "support/sntp_server.h"
 
-#include <atomic>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/win32/scoped_win.h"
+#include "support/files.h"
 #include "support/programs.h"
 
 namespace e2e {
 
 namespace {
-
-// A path of the temporary folder no other server of any test uses, and no
-// file yet.
-std::wstring freshPath(const wchar_t* extension) {
-    static std::atomic<unsigned> counter{0};
-    wchar_t directory[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, directory);
-    std::wstring path = directory;
-    path += L"sntp-server-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + extension;
-    DeleteFileW(path.c_str());
-    return path;
-}
 
 // Every digit a double has, so the server gets exactly the value asked.
 std::wstring number(double value) {
@@ -46,54 +33,14 @@ std::wstring arguments(const std::wstring& portFile, const std::wstring& log, co
     return args;
 }
 
-std::string readWhole(const std::wstring& path) {
-    const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {};
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) content.append(buffer, read);
-    return content;
-}
-
 // Starting a Wine process takes a while on a busy machine; a server that
 // failed says so at once by ending.
 constexpr milliseconds kStartLimit = 10s;
 
 }  // namespace
 
-const char* sntpMisbehaviourName(SntpMisbehaviour misbehaviour) {
-    switch (misbehaviour) {
-        case SntpMisbehaviour::none:
-            return "";
-        case SntpMisbehaviour::silent:
-            return "silent";
-        case SntpMisbehaviour::deny:
-            return "deny";
-        case SntpMisbehaviour::rstr:
-            return "rstr";
-        case SntpMisbehaviour::rate:
-            return "rate";
-        case SntpMisbehaviour::wrongOrigin:
-            return "wrong-origin";
-        case SntpMisbehaviour::shortReply:
-            return "short";
-        case SntpMisbehaviour::leap3:
-            return "leap3";
-        case SntpMisbehaviour::stratum16:
-            return "stratum16";
-        case SntpMisbehaviour::zeroTransmit:
-            return "zero-transmit";
-        case SntpMisbehaviour::otherPort:
-            return "other-port";
-    }
-    return "";
-}
-
 SntpServer::SntpServer(SntpServerOptions options)
-    : portFile_(freshPath(L".port")), log_(freshPath(L".log")),
+    : portFile_(freshTempPath(L"sntp-server", L".port")), log_(freshTempPath(L"sntp-server", L".log")),
       process_(sntpServerExe(), arguments(portFile_, log_, options)) {
     // The file appears whole (written beside it, then renamed) once the
     // server is bound.

@@ -10,28 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "portable/sntp_misbehaviour.h"
 #include "support/poll.h"
 #include "support/process.h"
 
 namespace e2e {
 
-// The ways the server can answer badly (sntp_server.cpp says what each sends).
-enum class SntpMisbehaviour {
-    none,
-    silent,
-    deny,
-    rstr,
-    rate,
-    wrongOrigin,
-    shortReply,
-    leap3,
-    stratum16,
-    zeroTransmit,
-    otherPort,
-};
-
-// Its command-line name: "silent", "wrong-origin"; "" for none.
-const char* sntpMisbehaviourName(SntpMisbehaviour misbehaviour);
+using ::SntpMisbehaviour;
 
 struct SntpServerOptions {
     double offsetMs = 0;      // the server's clock ahead of the machine's (negative: behind)

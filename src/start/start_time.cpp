@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "clock/typed_text.h"
 #include "core/civil_date.h"
 
 namespace {
@@ -13,30 +14,13 @@ constexpr int64_t kUnitsPerMs = 10'000;
 std::optional<std::vector<char32_t>> codePoints(std::string_view utf8) {
     std::vector<char32_t> points;
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x6  ? 2
-                              : (lead >> 4) == 0xE  ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        if (length == 0 || i + length > utf8.size()) return std::nullopt;
-        char32_t point = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            point = (point << 6) | (next & 0x3F);
-        }
-        // A point written in more bytes than it needs is not UTF-8, nor is a surrogate or a
-        // point past U+10FFFF: the bytes C0 BA must not pass for a colon.
-        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < kLeast[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return std::nullopt;
-        points.push_back(point);
-        i += length;
+        const CodePoint c = codePointAt(utf8, i);
+        if (c.point == kNotUtf8) return std::nullopt;
+        points.push_back(c.point);
+        i += c.length;
     }
     return points;
 }
-
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 // The ASCII character a code point of a time stands for; 0 for any other.
 char timeCharacter(char32_t c) {
@@ -77,8 +61,8 @@ std::optional<int32_t> parseTimeOfDay(std::string_view utf8) {
     const std::optional<std::vector<char32_t>> points = codePoints(utf8);
     if (!points) return std::nullopt;
     size_t first = 0, last = points->size();
-    while (first < last && isSpace((*points)[first])) ++first;
-    while (last > first && isSpace((*points)[last - 1])) --last;
+    while (first < last && isBlank((*points)[first])) ++first;
+    while (last > first && isBlank((*points)[last - 1])) --last;
     std::string text;
     for (size_t i = first; i < last; ++i) {
         const char c = timeCharacter((*points)[i]);
