@@ -73,14 +73,20 @@ std::string className(HWND window) {
 }
 
 std::optional<std::string> tryWindowText(HWND window) {
-    const std::optional<LRESULT> length = trySend(window, WM_GETTEXTLENGTH, 0, 0);
-    if (!length) return std::nullopt;
-    std::wstring text(static_cast<size_t>(*length) + 1, L'\0');
-    const std::optional<LRESULT> copied =
-        trySend(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    if (!copied) return std::nullopt;
-    text.resize(static_cast<size_t>(*copied));
-    return narrow(text);
+    // The text may change between the two messages: a buffer one character
+    // longer than the length asked shows it grew (it fills), and it is read
+    // again, so that a caller never sees the start of a new text as a whole.
+    for (;;) {
+        const std::optional<LRESULT> length = trySend(window, WM_GETTEXTLENGTH, 0, 0);
+        if (!length) return std::nullopt;
+        std::wstring text(static_cast<size_t>(*length) + 2, L'\0');
+        const std::optional<LRESULT> copied =
+            trySend(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        if (!copied) return std::nullopt;
+        if (static_cast<size_t>(*copied) + 1 >= text.size()) continue;
+        text.resize(static_cast<size_t>(*copied));
+        return narrow(text);
+    }
 }
 
 std::string windowText(HWND window) {
