@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/controls.h"
 #include "app/main_window.h"
-
-#include <utility>
 
 class WindowServices {
 public:
