@@ -137,16 +137,7 @@ struct Ticker::Parts final : WindowBase {
         if (hwnd() != nullptr) DestroyWindow(hwnd());
     }
 
-    HWND window() {
-        if (hwnd() == nullptr) {
-            WNDCLASSEXW windowClass{};
-            windowClass.hInstance = GetModuleHandleW(nullptr);
-            windowClass.lpszClassName = kTickerClass;
-            registerClass(windowClass);
-            create(0, kTickerClass, L"", 0, RECT{}, HWND_MESSAGE);
-        }
-        return hwnd();
-    }
+    HWND window() { return messageOnlyWindow(kTickerClass); }
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != WM_TIMER || wParam != kTickTimer) return DefWindowProcW(hwnd(), message, wParam, lParam);

@@ -9,24 +9,13 @@ constexpr wchar_t kHandOverClass[] = L"VostrelHandOver";
 
 }  // namespace
 
-HWND HandOver::window() {
-    if (hwnd() == nullptr) {
-        WNDCLASSEXW windowClass{};
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kHandOverClass;
-        registerClass(windowClass);
-        create(0, kHandOverClass, L"", 0, RECT{}, HWND_MESSAGE);
-    }
-    return hwnd();
-}
-
 HandOver::~HandOver() {
     if (hwnd() != nullptr) DestroyWindow(hwnd());
 }
 
 HandOver::Ticket HandOver::arm(std::function<void()> handler) {
     handler_ = std::move(handler);
-    return {window(), ++number_};
+    return {messageOnlyWindow(kHandOverClass), ++number_};
 }
 
 void HandOver::disarm() {

@@ -33,7 +33,6 @@ public:
 
 private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
-    HWND window();
 
     WPARAM number_ = 0;
     std::function<void()> handler_;

@@ -15,6 +15,17 @@ HWND WindowBase::create(DWORD exStyle, const wchar_t* className, const wchar_t* 
                            outer.bottom - outer.top, parent, nullptr, GetModuleHandleW(nullptr), this);
 }
 
+HWND WindowBase::messageOnlyWindow(const wchar_t* className) {
+    if (window_ == nullptr) {
+        WNDCLASSEXW windowClass{};
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = className;
+        registerClass(windowClass);
+        create(0, className, L"", 0, RECT{}, HWND_MESSAGE);
+    }
+    return window_;
+}
+
 LRESULT CALLBACK WindowBase::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<WindowBase*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);

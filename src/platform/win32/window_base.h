@@ -28,6 +28,11 @@ protected:
     // handle, or nullptr when the system would not make it.
     HWND create(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, const RECT& outer,
                 HWND parent);
+    // A message-only window of class `className` (registered here), made at
+    // the first call, on that call's thread, and kept: it gets that thread's
+    // sent messages and timers and is never shown. Its handle, or nullptr
+    // when the system would not make it.
+    HWND messageOnlyWindow(const wchar_t* className);
 
     // One message; what DefWindowProc answers for a message it leaves.
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
