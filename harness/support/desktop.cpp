@@ -1,5 +1,6 @@
 #include "support/desktop.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/win32/text_win32.h"
@@ -73,13 +74,16 @@ std::string className(HWND window) {
 }
 
 std::optional<std::string> tryWindowText(HWND window) {
-    // The text may change between the two messages: a buffer one character
-    // longer than the length asked shows it grew (it fills), and it is read
-    // again, so that a caller never sees the start of a new text as a whole.
+    // The text may change between the two messages: a buffer longer than
+    // the length asked shows it grew (it fills), and it is read again, in a
+    // buffer twice as long each time, so that a caller never sees the start
+    // of a new text as a whole.
+    size_t room = 0;
     for (;;) {
         const std::optional<LRESULT> length = trySend(window, WM_GETTEXTLENGTH, 0, 0);
         if (!length) return std::nullopt;
-        std::wstring text(static_cast<size_t>(*length) + 2, L'\0');
+        room = std::max(static_cast<size_t>(*length) + 2, room * 2);
+        std::wstring text(room, L'\0');
         const std::optional<LRESULT> copied =
             trySend(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
         if (!copied) return std::nullopt;
