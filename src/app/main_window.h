@@ -17,7 +17,7 @@
 struct MainWindowEvents {
     std::function<void()> created;                 // once, after every control exists, before it is shown
     std::function<void()> 按钮1Clicked;            // the button reports a click (released over it, or Space)
-    std::function<void()> 按钮2Clicked;            //
+    std::function<void()> 按钮2Clicked;            // the same for 按钮2
     std::function<void()> timedStartRequested;     // Ctrl+T, or the system menu's 定时点击 item
     std::function<void()> screenTriggerRequested;  // Ctrl+G, or the system menu's 变色点击 item
     std::function<void()> aboutRequested;          // the system menu's 关于 Vostrel item
