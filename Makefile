@@ -39,9 +39,16 @@ DESKTOPS := scripts/e2e-desktops.sh
 # Configures quietly, and shows what CMake said when it fails.
 configure = @out=$$(cmake --preset $(1) 2>&1) || { echo "$$out"; exit 1; }
 
-# The demonstration on a virtual display, its picture cut to the windows and saved as $(1).
-demo = $(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe $(CURDIR)/build/demo.bmp && \
-  convert build/demo.bmp -trim +repage $(1) && echo "saved $(1)"
+# A picture made on the tools' desktop: $(2) run there with the capture's
+# path added, the capture made a PNG at $(3) by the one recipe for screen
+# captures (scripts/screen-picture.sh), cut to the windows ($(1) trim) or
+# doubled pixel for pixel ($(1) double). The recipe fails on a picture that
+# shows no windows.
+picture = $(DESKTOPS) run e2e $(2) $(CURDIR)/build/$(basename $(notdir $(3))).bmp && \
+  scripts/screen-picture.sh $(1) build/$(basename $(notdir $(3))).bmp $(3)
+
+# The demonstration on a virtual display, its picture saved as $(1).
+demo = $(call picture,trim,wine build/windows/vostrel_demo.exe,$(1))
 
 .DEFAULT_GOAL := build
 .PHONY: setup build build-native test fuzz dist run screenshot demo-picture marks-picture timed-start-picture screen-trigger-picture bench format clean
@@ -95,16 +102,13 @@ demo-picture: build
 
 # The test window with the default grid's marks, twice the size, pixel for pixel.
 marks-picture: build
-	@$(DESKTOPS) run e2e wine build/windows/vostrel_marks_picture.exe $(CURDIR)/build/marks.bmp && \
-	  convert build/marks.bmp -alpha off -filter point -resize 200% docs/marks.png && echo "saved docs/marks.png"
+	@$(call picture,double,wine build/windows/vostrel_marks_picture.exe,docs/marks.png)
 
 timed-start-picture: build
-	@$(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe --timed-start $(CURDIR)/build/timed-start.bmp && \
-	  convert build/timed-start.bmp -alpha off -trim +repage docs/timed-start.png && echo "saved docs/timed-start.png"
+	@$(call picture,trim,wine build/windows/vostrel_demo.exe --timed-start,docs/timed-start.png)
 
 screen-trigger-picture: build
-	@$(DESKTOPS) run e2e wine build/windows/vostrel_demo.exe --screen-trigger $(CURDIR)/build/screen-trigger.bmp && \
-	  convert build/screen-trigger.bmp -alpha off -trim +repage docs/screen-trigger.png && echo "saved docs/screen-trigger.png"
+	@$(call picture,trim,wine build/windows/vostrel_demo.exe --screen-trigger,docs/screen-trigger.png)
 
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \

@@ -26,4 +26,6 @@ for _ in $(seq 50); do
 done
 xdotool key Escape  # the window has the focus; Esc closes it
 wait "$program"
+# Grabbed from X, it has no alpha to lose; it must still show the window.
+"$root/scripts/screen-picture.sh" check "$out"
 echo "saved $out"
