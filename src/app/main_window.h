@@ -15,7 +15,6 @@
 // What the window raises, all on the user-interface thread. A handler left
 // empty does nothing.
 struct MainWindowEvents {
-    std::function<void()> created;                 // once, after every control exists, before it is shown
     std::function<void()> 按钮1Clicked;            // the button reports a click (released over it, or Space)
     std::function<void()> 按钮2Clicked;            // the same for 按钮2
     std::function<void()> timedStartRequested;     // Ctrl+T, or the system menu's 定时点击 item

@@ -6,12 +6,12 @@
 #include "commands/screen_trigger.h"
 #include "commands/timed_start.h"
 
-Program::Program() : window_(events()), services_(window_), context_{services_, marks_, pointerHome_, standardTime_} {}
+Program::Program()
+    : window_(events()), services_(window_), context_{services_, marks_, pointerHome_, standardTime_, refresh_} {}
 
 // Each handler runs on the user-interface thread, while the program exists.
 MainWindowEvents Program::events() {
     return {
-        .created = nullptr,
         .按钮1Clicked = [this] { captureOrigin(context_); },
         .按钮2Clicked = [this] { clickGrid(context_); },
         .timedStartRequested = [this] { startTimedRun(context_); },

@@ -120,7 +120,6 @@ void MainWindow::Parts::open() {
     useFontFor(dpi_);
     createControls(scaledLayout(dpi_));
     addSystemMenuItems();
-    raise(events_.created);
     ShowWindow(hwnd(), SW_SHOWNORMAL);
     UpdateWindow(hwnd());
 }

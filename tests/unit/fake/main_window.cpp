@@ -19,7 +19,6 @@ void MainWindow::open() {
     fake::System& state = fake::world();
     state.windowExists = true;
     fake::record("openMainWindow");
-    if (state.windowEvents.created) state.windowEvents.created();
 }
 
 int MainWindow::runMessageLoop() {
