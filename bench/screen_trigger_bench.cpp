@@ -286,7 +286,9 @@ void copyTrial(Breakdown& breakdown, const ClickRecorder& recorder, milliseconds
     worker.start(
         [&] {
             const platform::WatchStep step = watch.look();
-            if (step.handOver) outcome = prepared.run({"变色", watch.changeSeenAt(), &clock, true}, {}, false);
+            if (step.handOver)
+                outcome =
+                    prepared.run({"变色", {watch.changeSeenAt(), std::nullopt, std::nullopt}, &clock, true}, {}, false);
             return step;
         },
         [&] {

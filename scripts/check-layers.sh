@@ -27,7 +27,8 @@ declare -A allowed=(
   [app]="app start clock core $types platform/boxes_memory platform/clocks_timers platform/display_scale platform/keyboard
     platform/pointer_input platform/windows_rights"
   [app/win32]="app start clock core platform"
-  [commands]="commands app start clock pointer core $types platform/pointer_input platform/threads platform/windows_rights"
+  [commands]="commands app start clock pointer core $types platform/keyboard platform/pointer_input platform/threads
+    platform/windows_rights"
   [program]="program commands app start clock pointer core"
   [.]="program core $types"  # the entry point, src/main_win32.cpp
 )

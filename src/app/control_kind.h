@@ -8,4 +8,7 @@ enum class ControlKind {
     edit,           // one line of text, scrolling sideways, with a sunken edge
     label,          // static text, left-aligned, with no access key
     drawnLabel,     // text that the window draws itself (WM_DRAWITEM)
+    checkBox,       // a box the user ticks, its text to its right
+    firstRadio,     // the first of a group of buttons of which one is chosen
+    radio,          // another of that group: the controls after the first up to the next other kind
 };

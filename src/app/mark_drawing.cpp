@@ -17,7 +17,15 @@ constexpr uint32_t kMaxDpi = 20 * kBaseDpi;
 uint32_t usableDpi(uint32_t dpi) { return std::clamp(dpi, kBaseDpi, kMaxDpi); }
 
 uint32_t bodyColour(MarkKind kind) {
-    return kind == MarkKind::clientOrigin ? mark_colour::kOriginBody : mark_colour::kGridBody;
+    switch (kind) {
+        case MarkKind::clientOrigin:
+            return mark_colour::kOriginBody;
+        case MarkKind::refreshButton:
+            return mark_colour::kRefreshButtonBody;
+        case MarkKind::grid:
+            break;
+    }
+    return mark_colour::kGridBody;
 }
 
 const MonitorDpi* monitorOf(POINT point, std::span<const MonitorDpi> monitors) {
@@ -141,11 +149,12 @@ void clearArea(MarkCanvas& canvas, const RECT& area) {
 
 MarkCanvas drawMarks(const RunMarks& marks, std::span<const MonitorDpi> monitors) {
     std::vector<Placed> placed;
-    placed.reserve(marks.gridPoints.size() + 1);
+    placed.reserve(marks.gridPoints.size() + 2);
     const auto place = [&](POINT point, MarkKind kind) {
         if (const MonitorDpi* monitor = monitorOf(point, monitors)) placed.push_back({point, kind, monitor->dpi});
     };
     for (const POINT& point : marks.gridPoints) place(point, MarkKind::grid);
+    if (marks.refreshButton) place(*marks.refreshButton, MarkKind::refreshButton);
     if (marks.clientOrigin) place(*marks.clientOrigin, MarkKind::clientOrigin);  // drawn last: on top
     if (placed.empty()) return {};
 
@@ -165,7 +174,7 @@ MarkCanvas drawMarks(const RunMarks& marks, std::span<const MonitorDpi> monitors
     canvas.height = static_cast<int32_t>(bottom - top);
     canvas.pixels.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height), mark_colour::kClear);
 
-    // One sprite per look: few monitors, two kinds.
+    // One sprite per look: few monitors, three kinds.
     struct Sprite {
         MarkKind kind;
         uint32_t dpi;

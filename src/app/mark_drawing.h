@@ -5,7 +5,8 @@
 // A mark is a square ring around its point: a vivid body between two thin dark
 // edges, so that it shows on light and dark targets alike, with the point's
 // own pixel left clear. It is about 7 px across at 96 DPI and grows with the
-// DPI of the monitor it is on. The client origin's body has a colour of its own.
+// DPI of the monitor it is on. The client origin's body has a colour of its
+// own, and so has a refresh start's button.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,10 @@ inline constexpr uint32_t kClear = 0x00FF00FF;
 inline constexpr uint32_t kEdge = 0x00000000;
 inline constexpr uint32_t kGridBody = 0x0000E600;
 inline constexpr uint32_t kOriginBody = 0x0000A0FF;
+inline constexpr uint32_t kRefreshButtonBody = 0x00FF8C00;  // orange: clicked before the run, not by it
 }  // namespace mark_colour
 
-enum class MarkKind { grid, clientOrigin };
+enum class MarkKind { grid, clientOrigin, refreshButton };
 
 // The mark's width and height in pixels for a monitor of `dpi`: odd, so that
 // its point is its centre pixel. A DPI below 96 (or unknown, 0) counts as 96.

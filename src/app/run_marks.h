@@ -19,8 +19,12 @@ struct RunMarks {
     std::optional<POINT> clientOrigin;  // the target's client origin on the screen; none when off screen
     std::vector<POINT> gridPoints;      // screen points of the grid, each once
     // A screen rectangle the marks leave as it is: the square the screen
-    // trigger watches, whose pixels must be the target's own.
+    // trigger watches, the cell a refresh start watches, whose pixels must
+    // be the target's own.
     std::optional<RECT> keptClear;
+    // The button a refresh start clicks to refresh the page, in a colour of
+    // its own; none when there is none.
+    std::optional<POINT> refreshButton;
 };
 
 // The windows that show the marks, on the user-interface thread.

@@ -48,14 +48,21 @@ std::string localClock(int64_t time) { return formatTimeOfDay(localTimeOfDay(tim
 
 // The line a run started by the clock or by the screen adds to its box: when
 // it was started, and when its first click went in, on standard time when
-// its moment was set on it.
+// its moment was set on it. A refresh start also says how often it refreshed
+// the page and when the first point changed.
 std::string timing(const GridRunOutcome& outcome) {
     const ClickRun& run = *outcome.run;
     if (*outcome.startLabel == '\0' || !run.firstClickTime()) return {};
-    const int64_t offset = outcome.standardTime.value_or(0);
-    const std::string clock = outcome.standardTime ? "（标准时间）" : "";
-    return "\r\n\r\n" + std::string(outcome.startLabel) + " " + localClock(outcome.startTime) + clock +
-           "，第一次点击 " + localClock(*run.firstClickTime() + offset) + clock;
+    const StartCue& cue = outcome.cue;
+    const int64_t offset = cue.standardTime.value_or(0);
+    const std::string clock = cue.standardTime ? "（标准时间）" : "";
+    const std::string started = "\r\n\r\n" + std::string(outcome.startLabel) + " " + localClock(cue.startTime) + clock;
+    const std::string firstClick = localClock(*run.firstClickTime() + offset);
+    if (cue.refresh) {
+        return started + (clock.empty() ? " " : "") + "刷新 " + std::to_string(cue.refresh->refreshes) +
+               " 次，第一个点变了 " + localClock(cue.refresh->changeSeenAt + offset) + "，第一次点击 " + firstClick;
+    }
+    return started + "，第一次点击 " + firstClick + clock;
 }
 
 }  // namespace

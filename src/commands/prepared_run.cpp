@@ -4,7 +4,6 @@
 
 #include "app/dialog_placement.h"
 #include "app/grid_state.h"
-#include "commands/run_points.h"
 #include "platform/threads.h"
 
 namespace {
@@ -21,6 +20,8 @@ bool dialogCovers(const std::optional<RECT>& dialog, const RunPreview& preview) 
 
 void PreparedRun::refresh(std::optional<RECT> dialog, bool waits) {
     auto reading = std::make_shared<RunReadiness>();
+    reading->target = gridState.targetWindow;
+    reading->grid = runGridNow(kRoutine);
     reading->verdict = judgeTarget();
     reading->setup = readClickRunSetup();
     if (waits) reading->preview = previewRun(kRoutine);
@@ -43,8 +44,8 @@ std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSi
                                                bool onWindowThread) const {
     const std::shared_ptr<const RunReadiness> ready = readiness();
     if (!ready || (ready->coveredByDialog && !onWindowThread)) return std::nullopt;
-    GridRunOutcome outcome{ready->verdict.refusal, std::nullopt, moment.label, moment.startTime, moment.standardTime};
-    if (outcome.refusal == nullptr) outcome.refusal = refusalAtTheMoment(ready->verdict.owner);
+    GridRunOutcome outcome{ready->verdict.refusal, std::nullopt, moment.label, moment.cue};
+    if (outcome.refusal == nullptr) outcome.refusal = refusalAtTheMoment(ready->target, ready->verdict.owner);
     if (outcome.refusal != nullptr) {
         // No click: the priority raised for it goes back now.
         if (moment.releasePriority) platform::holdStartPriority(false);
@@ -53,8 +54,13 @@ std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSi
     ClickRun& run = outcome.run.emplace(ready->setup, escape);
     if (moment.clock != nullptr) run.stampFirstClick(*moment.clock);
     if (moment.releasePriority) run.releaseStartPriorityAfterFirstClick();
-    const HWND target = gridState.targetWindow;
-    forEachRunPoint(kRoutine, [&](int32_t x, int32_t y) { return run.click(target, x, y); });
+    forEachRunPoint(ready->grid, [&](int32_t x, int32_t y) { return run.click(ready->target, x, y); });
     run.finish();
     return outcome;
+}
+
+bool PreparedRun::refusedNow() const {
+    const std::shared_ptr<const RunReadiness> ready = readiness();
+    if (!ready) return false;
+    return ready->verdict.refusal != nullptr || refusalAtTheMoment(ready->target, ready->verdict.owner) != nullptr;
 }

@@ -1,35 +1,38 @@
 #pragma once
 // A grid run made ready ahead of its moment. Everything it needs that does
 // not depend on the moment is read on the user-interface thread and kept
-// current while it waits: the points and which of them a monitor shows, the
-// verdict on the target, the pointer's home, the button and the screen's
-// geometry. At the moment the run only asks whether the target is still the
-// window that verdict was made for, and clicks, on whichever thread saw the
-// moment come.
+// current while it waits: the target and the grid's offsets, the points and
+// which of them a monitor shows, the verdict on the target, the pointer's
+// home, the button and the screen's geometry. At the moment the run only
+// asks whether the target is still the window that verdict was made for,
+// and clicks from that reading, on whichever thread saw the moment come.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "commands/run_points.h"
 #include "commands/run_preview.h"
 #include "commands/target_checks.h"
 #include "core/precise_wait.h"
 #include "platform/win_types.h"
 #include "pointer/click.h"
+#include "start/run_starter.h"
 
 // What a run did, for its box.
 struct GridRunOutcome {
     const char* refusal = nullptr;  // why the target got no click at all, if it got none
     std::optional<ClickRun> run;    // the clicks, when there were any to make
     const char* startLabel = "";    // what started it, for the box's timing line: "定时", "变色"
-    int64_t startTime = 0;          // and when (system time, on the clock the box shows)
-    // The box shows the times on standard time, this far from the PC's.
-    std::optional<int64_t> standardTime;
+    StartCue cue;                   // and when, on which clock
 };
 
-// One reading of all that.
+// One reading of all that: everything a run made on another thread reads,
+// so that it reads nothing the user-interface thread may change meanwhile.
 struct RunReadiness {
+    HWND target = nullptr;  // the captured window, as the grid state had it
+    RunGrid grid;           // the run's offsets from its client origin
     TargetVerdict verdict;
     ClickRunSetup setup;
     RunPreview preview;    // the run's points on the screen, for the marks and the dialog; none for a run made at once
@@ -39,15 +42,13 @@ struct RunReadiness {
 // When and how the run starts.
 struct RunMoment {
     const char* label = "";  // for the box's timing line: "定时", "变色"; "" for none
-    int64_t startTime = 0;   // the moment (system time)
+    StartCue cue;
     // Read right after the first click's injection, for the box; none for a
     // run with no moment.
     const PreciseClock* clock = nullptr;
     // The start's priority was raised for the moment: put back right after
     // the first click's injection.
     bool releasePriority = false;
-    // The moment was set on standard time, this far from the PC's.
-    std::optional<int64_t> standardTime = std::nullopt;
 };
 
 class PreparedRun {
@@ -64,6 +65,9 @@ public:
     // nothing done, when it is not on the window's thread and the dialog lies
     // over one of its points, which only that thread can move away.
     std::optional<GridRunOutcome> run(const RunMoment& moment, EscapeSignals escape, bool onWindowThread) const;
+    // Whether a run made now would be refused without a click, as the last
+    // reading and a quick look now tell. Any thread.
+    bool refusedNow() const;
 
 private:
     // The user-interface thread replaces the reading while the watching

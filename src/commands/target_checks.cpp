@@ -39,8 +39,7 @@ TargetVerdict judgeTarget() {
     return {refusal, warning, owner};
 }
 
-const char* refusalAtTheMoment(const platform::WindowOwner& judgedOwner) {
-    const HWND target = gridState.targetWindow;
+const char* refusalAtTheMoment(HWND target, const platform::WindowOwner& judgedOwner) {
     if (target == nullptr) return nullptr;
     if (platform::windowOwner(target) != judgedOwner) return kGone;
     if (platform::topLevelMinimized(target)) return kMinimized;

@@ -18,8 +18,9 @@ struct TargetVerdict {
 };
 TargetVerdict judgeTarget();
 
-// At the moment of a run judged before: the target is still the window the
-// verdict was made for, and not minimized since; the run's refusal if not,
+// At the moment of a run judged before: `target` (the captured window at
+// that judgement) is still the window the verdict was made for, and not
+// minimized since; the run's refusal if not,
 // as judgeTarget would give it. A few quick questions to the system, none
 // of which opens a process.
-const char* refusalAtTheMoment(const platform::WindowOwner& judgedOwner);
+const char* refusalAtTheMoment(HWND target, const platform::WindowOwner& judgedOwner);

@@ -2,7 +2,10 @@
 
 #include "app/grid_state.h"
 #include "app/timed_start_dialog.h"
+#include "commands/target_refresher.h"
 #include "commands/waiting_run.h"
+#include "commands/watched_slot.h"
+#include "start/refresh_start_model.h"
 #include "start/timed_start_model.h"
 
 void startTimedRun(CommandContext& context) {
@@ -11,12 +14,23 @@ void startTimedRun(CommandContext& context) {
         context.window.showInfo("请先按“取坐标”取得目标窗口，再定时点击。");
         return;
     }
-    WaitingRun run(context, {.label = "定时", .keptClear = nullptr, .priorityWhileWaiting = false});
-    TimedStartModel model(run, context.standardTime);
+    // A refresh start's marks leave the cell it watches alone, and show the
+    // button it clicks.
+    const RefreshStartModel* refreshing = nullptr;
+    const auto markRefresh = [&refreshing](RunMarks& marks) {
+        if (refreshing == nullptr || !refreshing->chosen()) return;
+        marks.keptClear = refreshing->cellOnScreen();
+        marks.refreshButton = refreshing->buttonOnScreen();
+    };
+    WaitingRun run(context, {.label = "定时", .markStart = markRefresh, .priorityWhileWaiting = false});
+    TargetRefresher refresher(run.prepared());
+    RefreshStartModel refresh(watchedSlot(), context.refresh, run, run, refresher);
+    refreshing = &refresh;
+    TimedStartModel model(run, run, context.standardTime, refresh);
     {
         const EscapeRoute escape(context.window, [&] { model.escapePressed(); });
         runTimedStartDialog(context.window, model);
     }
-    if (model.handedOver()) run.runAt(model.runMoment());
+    model.runHandedOver();
     run.finish();
 }

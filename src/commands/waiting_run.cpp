@@ -22,7 +22,7 @@ std::string WaitingRun::prepare(std::optional<RECT> dialog) {
     escapeClaimed_ = context_.window.claimEscapeKey();
     // The first pointer-moving injection is slow; made now, it is not the run's.
     warmPointerInput();
-    if (options_.priorityWhileWaiting) platform::holdStartPriority(true);
+    if (options_.priorityWhileWaiting) holdPriorityUntilRun();
     return refresh(dialog);
 }
 
@@ -33,19 +33,23 @@ std::string WaitingRun::refresh(std::optional<RECT> dialog) {
     return ready->verdict.warning;
 }
 
-// The run's marks where the target is now, none in the rectangle kept clear.
+// The run's marks where the target is now, with the start's own.
 void WaitingRun::showMarks(const RunReadiness& ready) {
     RunMarks marks = ready.preview.marks;
-    if (options_.keptClear) marks.keptClear = options_.keptClear();
+    if (options_.markStart) options_.markStart(marks);
     context_.marks.show(marks);
 }
 
-bool WaitingRun::run(int64_t startTime, const PreciseClock& clock, bool onWindowThread) {
+void WaitingRun::holdPriorityUntilRun() {
+    priorityHeld_ = true;
+    platform::holdStartPriority(true);
+}
+
+bool WaitingRun::run(const StartCue& cue, const PreciseClock& clock, bool onWindowThread) {
     // The hotkey's message arrives in the window's thread's queue: a run made
     // there looks for it; one made elsewhere learns of it through stop_.
-    std::optional<GridRunOutcome> made =
-        prepared_.run({options_.label, startTime, &clock, options_.priorityWhileWaiting},
-                      {onWindowThread && escapeClaimed_, &stop_}, onWindowThread);
+    std::optional<GridRunOutcome> made = prepared_.run({options_.label, cue, &clock, priorityHeld_},
+                                                       {onWindowThread && escapeClaimed_, &stop_}, onWindowThread);
     if (!made) return false;
     outcome_ = std::move(made);
     return true;
@@ -53,25 +57,29 @@ bool WaitingRun::run(int64_t startTime, const PreciseClock& clock, bool onWindow
 
 void WaitingRun::stop() { stop_.store(true, std::memory_order_release); }
 
+bool WaitingRun::refusedNow() { return prepared_.refusedNow(); }
+
+void WaitingRun::endWithoutRun(std::string why) { noRunWhy_ = std::move(why); }
+
 void WaitingRun::waitOver() {
     context_.marks.hide();
-    if (options_.priorityWhileWaiting) platform::holdStartPriority(false);
+    if (priorityHeld_) platform::holdStartPriority(false);
+    priorityHeld_ = false;
 }
 
-void WaitingRun::runAt(const TimedRunMoment& moment) {
+void WaitingRun::runAt(int64_t pcMoment, const StartCue& cue) {
     // The last word before the moment: the dialog has just gone, and the
     // hand-over left time enough for all of it.
     prepared_.refresh(std::nullopt);
     warmPointerInput();
     platform::holdStartPriority(true);
-    const std::optional<PreciseClock> clock = waitUntilDue(moment.pcMoment);
+    const std::optional<PreciseClock> clock = waitUntilDue(pcMoment);
     if (!clock) {
         platform::holdStartPriority(false);
         givenUpByEscape_ = true;
         return;
     }
-    outcome_ = prepared_.run({options_.label, moment.setTime, &*clock, true, moment.standardTime},
-                             {escapeClaimed_, &stop_}, true);
+    outcome_ = prepared_.run({options_.label, cue, &*clock, true}, {escapeClaimed_, &stop_}, true);
 }
 
 void WaitingRun::finish() {
@@ -80,6 +88,12 @@ void WaitingRun::finish() {
         escapeClaimed_ = false;
         reportGridRun(context_.window, *outcome_);
         context_.pointerHome.stop();
+        return;
+    }
+    if (!noRunWhy_.empty()) {
+        // Esc first: the box must be dismissable with it as any other.
+        releaseEscape();
+        context_.window.showWarning(noRunWhy_);
         return;
     }
     // The held key must close nothing.

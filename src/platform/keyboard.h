@@ -1,10 +1,15 @@
 #pragma once
-// The keyboard, as far as the program listens to it: the one key that stops
-// a run, Esc, read as a key state and claimed as a hotkey.
+// The keyboard, as far as the program uses it: the one key that stops a run,
+// Esc, read as a key state and claimed as a hotkey; and the one key it
+// presses, F5, which reloads the page of a refresh start.
+
+#include <cstdint>
 
 #include "platform/win_types.h"
 
 namespace platform {
+
+inline constexpr uint16_t kKeyF5 = 0x74;  // VK_F5
 
 // Esc held down at this moment (GetAsyncKeyState's high bit, not its
 // "pressed since" bit, which every program shares). Handles no message.
@@ -22,5 +27,11 @@ void unregisterEscapeHotkey(HWND window);
 bool hotkeyMessageWaiting();
 // Takes every WM_HOTKEY message out of this thread's queue.
 void discardHotkeyMessages();
+
+// Presses and releases the key of virtual-key code `key` in one SendInput
+// call: it goes to the foreground window's focus. False when the system did
+// not insert both (the desktop is locked, or the foreground program has
+// higher rights).
+bool pressKey(uint16_t key);
 
 }  // namespace platform

@@ -23,6 +23,11 @@ HWND rootWindow(HWND window);
 // minimized with it. False for no window or one that is gone.
 bool topLevelMinimized(HWND window);
 
+// Makes the top-level window `window` the foreground one (SetForegroundWindow)
+// and tells whether it now is: Windows lets a program bring another's window
+// to the front only while it is itself in front, or was given leave.
+bool bringToFront(HWND window);
+
 // Who a window is: its process and thread, and its class. Once a window has
 // gone, the system may give its handle to a new one; these tell them apart.
 struct WindowIdentity {

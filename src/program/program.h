@@ -27,5 +27,6 @@ private:
     RunMarksWindows marks_;
     PointerHome pointerHome_;
     StandardTimeKept standardTime_;
+    RefreshKept refresh_;
     CommandContext context_;
 };

@@ -63,7 +63,7 @@ bool ScreenTriggerModel::start() {
     watchingSince_ = platform::systemTime();
     platform::keepAwake(true);
     // Ready before the first look: a change seen at once finds the run ready.
-    targetWarning_ = run_.prepare(dialogRect());
+    targetWarning_ = ready_.prepare(dialogRect());
     if (!worker_.start([this] { return look(); }, [this] { handOver(); })) {
         // No worker to watch with: nothing is watched, and the user is told.
         cancel();
@@ -74,14 +74,14 @@ bool ScreenTriggerModel::start() {
 }
 
 void ScreenTriggerModel::tick() {
-    if (watching_ && !runningOnWatch_.load(std::memory_order_acquire)) targetWarning_ = run_.refresh(dialogRect());
+    if (watching_ && !runningOnWatch_.load(std::memory_order_acquire)) targetWarning_ = ready_.refresh(dialogRect());
 }
 
 void ScreenTriggerModel::setMouseHeld(bool held) {
     if (!held && watching_) {
         // The dialog may have been dragged over the run's points: the run
         // knows where it is now before the watch's thread may click again.
-        targetWarning_ = run_.refresh(dialogRect());
+        targetWarning_ = ready_.refresh(dialogRect());
     }
     mouseHeld_.store(held, std::memory_order_release);
 }
@@ -90,7 +90,8 @@ platform::WatchStep ScreenTriggerModel::look() {
     const platform::WatchStep step = watch_->look();
     if (!step.handOver || mouseHeld_.load(std::memory_order_acquire)) return step;
     runningOnWatch_.store(true, std::memory_order_release);
-    ranOnWatch_.store(run_.run(watch_->changeSeenAt(), *clock_, false), std::memory_order_release);
+    ranOnWatch_.store(run_.run({watch_->changeSeenAt(), std::nullopt, std::nullopt}, *clock_, false),
+                      std::memory_order_release);
     runningOnWatch_.store(false, std::memory_order_release);
     return step;
 }
@@ -109,7 +110,7 @@ void ScreenTriggerModel::handOver() {
 
 void ScreenTriggerModel::runNow() {
     if (!watching_ || ran_) return;
-    run_.run(watch_->changeSeenAt(), *clock_, true);
+    run_.run({watch_->changeSeenAt(), std::nullopt, std::nullopt}, *clock_, true);
     finishRun();
 }
 
@@ -145,5 +146,5 @@ void ScreenTriggerModel::endWatch() {
     platform::keepAwake(false);
     watching_ = false;
     targetWarning_.clear();
-    run_.waitOver();
+    ready_.waitOver();
 }

@@ -45,7 +45,8 @@ protected:
 
 class ScreenTriggerModel {
 public:
-    ScreenTriggerModel(const WatchedSlot& slot, RunStarter& run) : slot_(slot), run_(run) {}
+    ScreenTriggerModel(const WatchedSlot& slot, RunKeeper& ready, RunStarter& run)
+        : slot_(slot), ready_(ready), run_(run) {}
     ScreenTriggerModel(const ScreenTriggerModel&) = delete;
     ScreenTriggerModel& operator=(const ScreenTriggerModel&) = delete;
     ~ScreenTriggerModel();  // a watch still on is ended
@@ -56,7 +57,7 @@ public:
     // "第一个点 (30, 40) 一变色就开始点击"
     std::string watchLine() const;
     // Where the run's points are on the screen now: the dialog goes clear of them.
-    std::vector<POINT> runPoints() { return run_.screenPoints(); }
+    std::vector<POINT> runPoints() { return ready_.screenPoints(); }
     // The watched square's colour now, as its mean; nothing when it cannot be read.
     std::optional<uint32_t> presentColour();
     // "现在的颜色 #C8C8C8", or "现在的颜色 -" when it cannot be read.
@@ -98,6 +99,7 @@ private:
     std::optional<RECT> dialogRect() const;
 
     WatchedSlot slot_;
+    RunKeeper& ready_;
     RunStarter& run_;
     ScreenTriggerView* view_ = nullptr;
     std::optional<PreciseClock> clock_;

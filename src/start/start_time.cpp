@@ -161,3 +161,7 @@ std::string plannedLine(std::string_view fieldUtf8, int64_t now) {
 std::string countdownLine(int64_t due, int64_t now) {
     return "将于 " + formatTimeOfDay(localTimeOfDay(due), 3) + " 开始点击，还有 " + formatTimeLeft(due - now);
 }
+
+std::string refreshCountdownLine(int64_t due, int64_t now) {
+    return "将于 " + formatTimeOfDay(localTimeOfDay(due), 3) + " 刷新页面，还有 " + formatTimeLeft(due - now);
+}

@@ -53,3 +53,5 @@ std::string nowLine(int64_t now);
 std::string plannedLine(std::string_view fieldUtf8, int64_t now);
 // While waiting: "将于 15:00:00.000 开始点击，还有 58.4 秒".
 std::string countdownLine(int64_t due, int64_t now);
+// The same for a refresh start: "将于 15:00:00.000 刷新页面，还有 58.4 秒".
+std::string refreshCountdownLine(int64_t due, int64_t now);

@@ -13,8 +13,16 @@ constexpr const char* kAdvanceHint = "提前请填 -10000 到 10000 之间的毫
 
 }  // namespace
 
-TimedStartModel::TimedStartModel(RunStarter& run, StandardTimeKept& kept) : run_(run), kept_(kept), sync_(kept) {
+TimedStartModel::TimedStartModel(RunKeeper& ready, RunStarter& run, StandardTimeKept& kept, RefreshStartModel& refresh)
+    : ready_(ready), run_(run), kept_(kept), refresh_(refresh), sync_(kept) {
     sync_.onChange([this] { clockChanged(); });
+    // The refresh start has run, or given up: the dialog goes, the run's
+    // box comes once it has.
+    refresh_.onEnd([this] {
+        handedOver_ = true;
+        endWait();
+        if (view_ != nullptr) view_->close();
+    });
 }
 
 // A wait the dialog did not end itself is given up like a cancelled one.
@@ -33,13 +41,18 @@ std::string TimedStartModel::nowLine() const { return ::nowLine(clockNow()); }
 
 std::string TimedStartModel::explainLine(std::string_view timeUtf8, std::string_view advanceUtf8) const {
     const int64_t now = clockNow();
+    if (refresh_.looping()) return refresh_.loopLine();
     if (!waiting_) {
         if (alarmRefused_) return "无法定时，请重试";
         if (parseTimeOfDay(timeUtf8) && !parseAdvanceMs(advanceUtf8)) return kAdvanceHint;
+        if (const std::string problem = refresh_.problem(); !problem.empty() && parseTimeOfDay(timeUtf8)) {
+            return problem;
+        }
         return plannedLine(timeUtf8, now);
     }
-    std::string line = countdownLine(setTime_, now);
-    if (!warning_.empty()) line += "\r\n" + warning_;
+    std::string line = refreshing_ ? refreshCountdownLine(setTime_, now) : countdownLine(setTime_, now);
+    const std::string warning = !warning_.empty() || !refreshing_ ? warning_ : refresh_.warning();
+    if (!warning.empty()) line += "\r\n" + warning;
     return line;
 }
 
@@ -52,7 +65,7 @@ bool TimedStartModel::start(std::string_view timeUtf8, std::string_view advanceU
     kept_.advanceText = std::string(advanceUtf8);
     const std::optional<int32_t> timeOfDay = parseTimeOfDay(timeUtf8);
     const std::optional<int32_t> advance = parseAdvanceMs(advanceUtf8);
-    if (!timeOfDay || !advance) return false;
+    if (!timeOfDay || !advance || !refresh_.problem().empty()) return false;
     const std::optional<StartMoment> moment = nextOccurrence(*timeOfDay, clockNow());
     if (!moment) return false;
     waiting_ = true;
@@ -61,9 +74,18 @@ bool TimedStartModel::start(std::string_view timeUtf8, std::string_view advanceU
     advanceMs_ = *advance;
     moment_ = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
     remeasureAt_ = sync_.offset() ? remeasureAt(platform::systemTime(), moment_) : std::nullopt;
+    refreshing_ = refresh_.chosen();
     platform::keepAwake(true);
-    // The dialog goes before the run: it lies over none of the run's points then.
-    warning_ = run_.prepare(std::nullopt);
+    if (refreshing_) {
+        // The dialog stays up while the page is refreshed and watched: out
+        // of the run's way, and of the cell and the button.
+        std::vector<POINT> points = ready_.screenPoints();
+        const std::vector<POINT> refreshPoints = refresh_.keptClearPoints();
+        points.insert(points.end(), refreshPoints.begin(), refreshPoints.end());
+        if (view_ != nullptr) view_->moveClearOf(points);
+    }
+    // Otherwise the dialog goes before the run: it lies over none of the run's points then.
+    warning_ = ready_.prepare(dialogRect());
     if (!setAlarm()) {
         // Never a hand-over now: the run would wait on this thread, which
         // would handle nothing until the set time.
@@ -79,8 +101,9 @@ bool TimedStartModel::setAlarm() {
 }
 
 void TimedStartModel::tick() {
+    refresh_.tick(dialogRect());
     if (!waiting_) return;
-    warning_ = run_.refresh(std::nullopt);
+    warning_ = ready_.refresh(dialogRect());
     if (remeasureAt_ && platform::systemTime() >= *remeasureAt_) {
         remeasureAt_.reset();
         sync_.measure(kept_.serversText, true);
@@ -105,12 +128,27 @@ void TimedStartModel::systemTimeChanged() { sync_.clockStepped(); }
 
 void TimedStartModel::cancel() {
     sync_.giveUp();
+    if (refresh_.looping()) {
+        refresh_.cancel();
+        endWait();
+        return;
+    }
+    refresh_.cancel();
     if (!waiting_) return;
     endWait();
 }
 
 void TimedStartModel::escapePressed() {
-    if (waiting_ && view_ != nullptr) view_->cancel();
+    // A run being made on the refresh start's watch stops; it ends as runs do.
+    if (refresh_.stopRunOnWatch()) return;
+    if (waiting() && view_ != nullptr) view_->cancel();
+}
+
+// Where the dialog is, which a run made while it is up must not click
+// through: only a refresh start makes one then.
+std::optional<RECT> TimedStartModel::dialogRect() const {
+    if (!refreshing_ || view_ == nullptr) return std::nullopt;
+    return view_->outerRect();
 }
 
 void TimedStartModel::endWait() {
@@ -118,17 +156,45 @@ void TimedStartModel::endWait() {
     platform::keepAwake(false);
     waiting_ = false;
     warning_.clear();
-    run_.waitOver();
+    ready_.waitOver();
 }
 
 // Called from whichever message loop runs: the dialog's, a menu's, a drag's.
 // No click may be made from here: a menu's loop holds the mouse until it has
-// returned. So everything ends here, and the command makes the run once the
-// dialog has gone.
+// returned. So everything ends here, and the run is made once the dialog has
+// gone (runHandedOver).
 void TimedStartModel::onAlarm() {
     if (!waiting_) return;
-    handedOver_ = true;
     sync_.giveUp();
+    if (refreshing_) {
+        beginRefresh();
+        return;
+    }
+    handedOver_ = true;
     endWait();
     if (view_ != nullptr) view_->close();
+}
+
+// The refresh start takes the moment over, with the run kept ready and the
+// marks as they are; the wait for the alarm is over.
+void TimedStartModel::beginRefresh() {
+    alarm_.cancel();
+    waiting_ = false;
+    const TimedRunMoment moment = runMoment();
+    if (!refresh_.begin(moment.pcMoment, {moment.setTime, moment.standardTime, std::nullopt},
+                        sync_.offset().value_or(0))) {
+        // No worker to watch with: nothing is refreshed, and the user is told.
+        endWait();
+        alarmRefused_ = true;
+    }
+}
+
+void TimedStartModel::runHandedOver() {
+    if (!handedOver_) return;
+    if (refreshing_) {
+        refresh_.runIfLeft();
+        return;
+    }
+    const TimedRunMoment moment = runMoment();
+    run_.runAt(moment.pcMoment, {moment.setTime, moment.standardTime, std::nullopt});
 }

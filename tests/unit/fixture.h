@@ -69,7 +69,8 @@ protected:
     RunMarksWindows marks;
     PointerHome pointerHome;
     StandardTimeKept standardTime;
-    CommandContext context{services, marks, pointerHome, standardTime};
+    RefreshKept refresh;
+    CommandContext context{services, marks, pointerHome, standardTime, refresh};
 };
 
 // The error box's text from its lines, each ended by CR LF.

@@ -12,7 +12,18 @@ struct ControlClass {
 
 constexpr DWORD kButtonStyle = WS_TABSTOP | BS_CENTER | BS_VCENTER | BS_MULTILINE;
 
+// Every control but a further radio button starts a group of its own, so
+// that a dialog's arrow keys move only among the radio buttons of one group,
+// and Tab reaches the group once.
+ControlClass groupedControlClass(ControlKind kind);
+
 ControlClass controlClass(ControlKind kind) {
+    ControlClass cls = groupedControlClass(kind);
+    if (kind != ControlKind::radio) cls.style |= WS_GROUP;
+    return cls;
+}
+
+ControlClass groupedControlClass(ControlKind kind) {
     switch (kind) {
         case ControlKind::button:
             return {L"BUTTON", kButtonStyle | BS_PUSHBUTTON, 0};
@@ -22,6 +33,12 @@ ControlClass controlClass(ControlKind kind) {
             return {L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         case ControlKind::label:
             return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+        case ControlKind::checkBox:
+            return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX | BS_VCENTER, 0};
+        case ControlKind::firstRadio:
+            return {L"BUTTON", WS_TABSTOP | BS_AUTORADIOBUTTON | BS_VCENTER, 0};
+        case ControlKind::radio:
+            return {L"BUTTON", BS_AUTORADIOBUTTON | BS_VCENTER, 0};
         case ControlKind::drawnLabel:
             break;
     }

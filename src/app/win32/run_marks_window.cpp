@@ -49,6 +49,8 @@ bool sameMarks(const RunMarks& a, const RunMarks& b) {
     if (a.clientOrigin && !samePoint(*a.clientOrigin, *b.clientOrigin)) return false;
     if (a.keptClear.has_value() != b.keptClear.has_value()) return false;
     if (a.keptClear && !EqualRect(&*a.keptClear, &*b.keptClear)) return false;
+    if (a.refreshButton.has_value() != b.refreshButton.has_value()) return false;
+    if (a.refreshButton && !samePoint(*a.refreshButton, *b.refreshButton)) return false;
     return a.gridPoints.size() == b.gridPoints.size() &&
            std::equal(a.gridPoints.begin(), a.gridPoints.end(), b.gridPoints.begin(), samePoint);
 }

@@ -44,18 +44,14 @@ public:
 
     void cancel() override { onCommand(IDCANCEL, BN_CLICKED); }
 
-    std::optional<RECT> outerRect() const override {
-        RECT outer{};
-        if (hwnd() == nullptr || !GetWindowRect(hwnd(), &outer)) return std::nullopt;
-        return outer;
-    }
+    std::optional<RECT> outerRect() const override { return screenRect(); }
 
 private:
     void onInit() override;
     void onCommand(int32_t control, WORD notification) override;
     void onTick() override;
     INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void onMenuOrDrag(bool held);
+    void onMouseLoop(bool held) override;
     void runNow();
     void showLines();
     void drawSwatch(const DRAWITEMSTRUCT& item) const;
@@ -71,14 +67,6 @@ INT_PTR ScreenTriggerDialog::onOther(UINT message, WPARAM, LPARAM lParam) {
         case WM_DRAWITEM:
             drawSwatch(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
-        case WM_ENTERMENULOOP:
-        case WM_ENTERSIZEMOVE:
-            onMenuOrDrag(true);
-            return FALSE;
-        case WM_EXITMENULOOP:
-        case WM_EXITSIZEMOVE:
-            onMenuOrDrag(false);
-            return FALSE;
         case kRunMessage:
             if (waitingToRun_ && !menuOrDrag_) runNow();
             return TRUE;
@@ -89,16 +77,7 @@ INT_PTR ScreenTriggerDialog::onOther(UINT message, WPARAM, LPARAM lParam) {
 
 void ScreenTriggerDialog::onInit() {
     // Off the run's points, where it can be: nearest to where it is, on its monitor.
-    const std::vector<POINT> points = model_.runPoints();
-    RECT outer{};
-    GetWindowRect(hwnd(), &outer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const std::optional<POINT> clear = placeClearOf(points, outer.right - outer.left, outer.bottom - outer.top,
-                                                        {outer.left, outer.top}, monitor.rcWork);
-        if (clear) SetWindowPos(hwnd(), nullptr, clear->x, clear->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    moveClearOf(model_.runPoints());
     setText(id(ScreenTriggerControl::目标行), model_.watchLine());
     showLines();
     SetFocus(control(id(ScreenTriggerControl::开始)));
@@ -134,7 +113,7 @@ void ScreenTriggerDialog::onTick() {
     showLines();
 }
 
-void ScreenTriggerDialog::onMenuOrDrag(bool held) {
+void ScreenTriggerDialog::onMouseLoop(bool held) {
     menuOrDrag_ = held;
     model_.setMouseHeld(held);
     // Posted, not run here: the loop has yet to return.

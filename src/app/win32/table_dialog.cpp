@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/dialog_placement.h"
 #include "app/scaled_layout.h"
 #include "app/win32/controls_win32.h"
 #include "app/window_dpi.h"
@@ -47,6 +48,14 @@ INT_PTR TableDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED:
             onDpiChanged(wParam, lParam);
             return TRUE;
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            onMouseLoop(true);
+            break;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            onMouseLoop(false);
+            break;
         case WM_DESTROY:
             stopTicks();
             break;
@@ -57,6 +66,24 @@ INT_PTR TableDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR TableDialog::onOther(UINT, WPARAM, LPARAM) { return FALSE; }
+
+void TableDialog::onMouseLoop(bool) {}
+
+void TableDialog::moveClearOf(const std::vector<POINT>& points) {
+    const std::optional<RECT> outer = screenRect();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!outer || !GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const std::optional<POINT> clear = placeClearOf(points, outer->right - outer->left, outer->bottom - outer->top,
+                                                    {outer->left, outer->top}, monitor.rcWork);
+    if (clear) SetWindowPos(hwnd(), nullptr, clear->x, clear->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::optional<RECT> TableDialog::screenRect() const {
+    RECT outer{};
+    if (hwnd() == nullptr || !GetWindowRect(hwnd(), &outer)) return std::nullopt;
+    return outer;
+}
 
 void TableDialog::end(INT_PTR result) {
     stopTicks();

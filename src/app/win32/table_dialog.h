@@ -6,7 +6,9 @@
 // for what it shows at its start and ten times a second, and for its buttons.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/dialog_layout.h"
 #include "app/win32/window_font.h"
@@ -30,6 +32,10 @@ protected:
     virtual void onTick() = 0;
     // Any other message; FALSE to leave it to the system.
     virtual INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam);
+    // A menu's or a drag's loop of the dialog begins (`held`) or ends: while
+    // one runs, it holds the mouse, and a click made meanwhile would end it
+    // instead of reaching its point.
+    virtual void onMouseLoop(bool held);
 
     // Ends the dialog with `result`: its ticks stop at once.
     void end(INT_PTR result);
@@ -44,6 +50,11 @@ protected:
     // (a click made meanwhile would end it instead of reaching its point),
     // so that the loop returns.
     void endMouseLoops();
+    // Moves the dialog where it covers none of `points`, nearest to where it
+    // is, on its monitor; where it is when no such place is there.
+    void moveClearOf(const std::vector<POINT>& points);
+    // Where the dialog is on the screen now; nothing before it exists.
+    std::optional<RECT> screenRect() const;
 
     HWND control(int32_t id) const { return GetDlgItem(hwnd(), id); }
     std::string text(int32_t id) const;  // UTF-8

@@ -1,5 +1,6 @@
 // The dialog 定时点击, built from its layout table. What it says and does is
-// TimedStartModel's (start/timed_start_model.h); this file only shows it.
+// TimedStartModel's (start/timed_start_model.h), and the refresh start's
+// that it offers (start/refresh_start_model.h); this file only shows them.
 
 #include "app/timed_start_dialog.h"
 
@@ -7,6 +8,15 @@
 #include "app/win32/table_dialog.h"
 
 namespace {
+
+using enum TimedStartControl;
+
+// The refresh start's controls, enabled while the check box is ticked and
+// no wait is on.
+constexpr TimedStartControl kRefreshControls[] = {按F5,   点按钮, 取刷新按钮, 每隔标签, 间隔框,  最多等标签,
+                                                  期限框, 秒标签, 稳定标签,   稳定框,   毫秒标签};
+// The fields that are read only from 开始 on.
+constexpr TimedStartControl kStartFields[] = {时间框, 提前框, 间隔框, 期限框, 稳定框};
 
 class TimedStartDialog final : public TableDialog, public TimedStartView {
 public:
@@ -28,22 +38,38 @@ public:
 
     void cancel() override { onCommand(IDCANCEL, BN_CLICKED); }
 
+    std::optional<RECT> outerRect() const override { return screenRect(); }
+
+    void moveClearOf(const std::vector<POINT>& points) override { TableDialog::moveClearOf(points); }
+
 private:
     void onInit() override;
     void onCommand(int32_t control, WORD notification) override;
     void onTick() override;
     INT_PTR onOther(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onMouseLoop(bool held) override { start_.refresh().setMouseHeld(held); }
+    void onStart();
+    void onRefreshChoice(TimedStartControl control, WORD notification);
+    void enableRefreshControls();
     void showLines();
     std::string fieldText(TimedStartControl field) const { return text(id(field)); }
+    bool ticked(TimedStartControl box) const { return IsDlgButtonChecked(hwnd(), id(box)) == BST_CHECKED; }
 
     TimedStartModel& start_;
 };
 
 void TimedStartDialog::onInit() {
-    const HWND field = control(id(TimedStartControl::时间框));
-    setText(id(TimedStartControl::时间框), start_.initialFieldText());
-    setText(id(TimedStartControl::提前框), start_.advanceText());
-    setText(id(TimedStartControl::服务器框), start_.serversText());
+    const HWND field = control(id(时间框));
+    setText(id(时间框), start_.initialFieldText());
+    setText(id(提前框), start_.advanceText());
+    setText(id(服务器框), start_.serversText());
+    const RefreshKept& refresh = start_.refresh().kept();
+    CheckDlgButton(hwnd(), id(刷新勾), refresh.on ? BST_CHECKED : BST_UNCHECKED);
+    CheckRadioButton(hwnd(), id(按F5), id(点按钮), id(refresh.way == RefreshWay::pressF5 ? 按F5 : 点按钮));
+    setText(id(间隔框), refresh.intervalText);
+    setText(id(期限框), refresh.deadlineText);
+    setText(id(稳定框), refresh.stableText);
+    enableRefreshControls();
     SendMessageW(field, EM_SETSEL, 0, -1);
     SetFocus(field);
     showLines();
@@ -62,40 +88,99 @@ INT_PTR TimedStartDialog::onOther(UINT message, WPARAM, LPARAM) {
 }
 
 void TimedStartDialog::onCommand(int32_t control, WORD notification) {
-    switch (control) {
-        case IDOK:
-            if (start_.waiting() ||
-                !start_.start(fieldText(TimedStartControl::时间框), fieldText(TimedStartControl::提前框))) {
-                showLines();  // says why nothing began
+    const auto which = static_cast<TimedStartControl>(control);
+    switch (which) {
+        case 开始:
+            onStart();
+            return;
+        case 取消:  // 取消, Esc, or the close button
+            start_.cancel();
+            if (start_.ran()) {
+                // Too late: the refresh start's run was under way. It ends as runs do.
+                end(IDOK);
                 return;
             }
-            for (const TimedStartControl field : {TimedStartControl::时间框, TimedStartControl::提前框}) {
-                SendMessageW(this->control(id(field)), EM_SETREADONLY, TRUE, 0);
-            }
-            showBegun();
-            showLines();
-            return;
-        case IDCANCEL:  // 取消, Esc, or the close button
-            start_.cancel();
             endCancelled();
             return;
+        case 对时:
+            if (notification != BN_CLICKED) return;
+            start_.measure(fieldText(服务器框));
+            showLines();
+            return;
+        case 时间框:
+        case 提前框:
+            if (notification == EN_CHANGE) showLines();
+            return;
         default:
-            if (control == id(TimedStartControl::对时) && notification == BN_CLICKED) {
-                start_.measure(fieldText(TimedStartControl::服务器框));
-                showLines();
-            } else if ((control == id(TimedStartControl::时间框) || control == id(TimedStartControl::提前框)) &&
-                       notification == EN_CHANGE) {
-                showLines();
-            }
+            onRefreshChoice(which, notification);
             return;
     }
 }
 
+void TimedStartDialog::onStart() {
+    if (start_.waiting() || !start_.start(fieldText(时间框), fieldText(提前框))) {
+        showLines();  // says why nothing began
+        return;
+    }
+    for (const TimedStartControl field : kStartFields) {
+        SendMessageW(control(id(field)), EM_SETREADONLY, TRUE, 0);
+    }
+    enableRefreshControls();
+    showBegun();
+    showLines();
+}
+
+// The refresh start's controls: what they show is kept for the next dialog.
+void TimedStartDialog::onRefreshChoice(TimedStartControl control, WORD notification) {
+    RefreshStartModel& refresh = start_.refresh();
+    RefreshKept& kept = refresh.kept();
+    switch (control) {
+        case 刷新勾:
+        case 按F5:
+        case 点按钮:
+            if (notification != BN_CLICKED) return;
+            kept.on = ticked(刷新勾);
+            kept.way = ticked(点按钮) ? RefreshWay::clickButton : RefreshWay::pressF5;
+            enableRefreshControls();
+            break;
+        case 取刷新按钮:
+            if (notification != BN_CLICKED) return;
+            refresh.captureButton();
+            break;
+        case 间隔框:
+            if (notification != EN_CHANGE) return;
+            kept.intervalText = fieldText(间隔框);
+            break;
+        case 期限框:
+            if (notification != EN_CHANGE) return;
+            kept.deadlineText = fieldText(期限框);
+            break;
+        case 稳定框:
+            if (notification != EN_CHANGE) return;
+            kept.stableText = fieldText(稳定框);
+            break;
+        default:
+            return;
+    }
+    showLines();
+}
+
+void TimedStartDialog::enableRefreshControls() {
+    const bool choosing = !start_.waiting();
+    EnableWindow(control(id(刷新勾)), choosing);
+    for (const TimedStartControl refreshControl : kRefreshControls) {
+        const bool buttonOnly = refreshControl == 取刷新按钮 && !ticked(点按钮);
+        EnableWindow(control(id(refreshControl)), choosing && ticked(刷新勾) && !buttonOnly);
+    }
+}
+
 void TimedStartDialog::showLines() {
-    setText(id(TimedStartControl::现在行), start_.nowLine());
-    setText(id(TimedStartControl::说明行),
-            start_.explainLine(fieldText(TimedStartControl::时间框), fieldText(TimedStartControl::提前框)));
-    setText(id(TimedStartControl::时钟行), start_.clockLine());
+    setText(id(现在行), start_.nowLine());
+    setText(id(说明行), start_.explainLine(fieldText(时间框), fieldText(提前框)));
+    setText(id(时钟行), start_.clockLine());
+    RefreshStartModel& refresh = start_.refresh();
+    const bool byButton = refresh.chosen() && refresh.kept().way == RefreshWay::clickButton;
+    setText(id(按钮行), byButton ? refresh.buttonLine() : "");
 }
 
 }  // namespace

@@ -144,6 +144,21 @@ struct System {
     std::optional<size_t> hotkeyPressAfterInjections;
     bool hotkeyRegistered = false;
     int hotkeyMessages = 0;  // WM_HOTKEY messages waiting in the queue
+    // Keys the program pressed (pressKey), each with the window in front then.
+    struct KeyPress {
+        uint16_t key;
+        HWND foreground;
+        int64_t time;  // the true time
+    };
+    std::vector<KeyPress> keyPresses;
+    bool keysRefused = false;          // the system inserts no key input
+    std::function<void()> onKeyPress;  // after each key press is delivered
+
+    // --- The foreground ---
+    HWND foreground = nullptr;
+    // bringToFront leaves the foreground as it is, as Windows does for a
+    // program that is not in front itself.
+    bool foregroundRefused = false;
 
     // --- Processes ---
     uint32_t ownProcessId = 100;
@@ -239,6 +254,8 @@ struct System {
     std::function<void()> whileBoxShown;      // while each message box is up, before the user dismisses it
     // While the timed start dialog is open: what the user does in it.
     std::function<void(TimedStartModel&)> onTimedStartDialog;
+    std::optional<RECT> timedStartDialogRect;    // where the dialog is; nowhere unless set
+    std::vector<POINT> timedStartDialogClearOf;  // the points it last moved clear of
     // While the screen trigger's dialog is open: what the user does in it.
     std::function<void(ScreenTriggerModel&)> onScreenTriggerDialog;
     // A menu or a drag of that dialog holds the mouse (fake::openMenuOrDrag):

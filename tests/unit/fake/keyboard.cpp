@@ -48,4 +48,13 @@ void discardHotkeyMessages() {
     fake::record("discardHotkeyMessages");
 }
 
+bool pressKey(uint16_t key) {
+    fake::System& state = fake::world();
+    fake::record("pressKey " + std::to_string(key) + (state.keysRefused ? " -> refused" : ""));
+    if (state.keysRefused) return false;
+    state.keyPresses.push_back({key, state.foreground, state.now});
+    if (state.onKeyPress) state.onKeyPress();
+    return true;
+}
+
 }  // namespace platform

@@ -23,6 +23,16 @@ public:
         model_.cancel();
     }
 
+    std::optional<RECT> outerRect() const override { return fake::world().timedStartDialogRect; }
+
+    void moveClearOf(const std::vector<POINT>& points) override {
+        fake::System& state = fake::world();
+        fake::record("timed start dialog moved clear of " + std::to_string(points.size()) + " points");
+        state.timedStartDialogClearOf = points;
+        // Anywhere clear of them: the fake's dialog takes no room.
+        state.timedStartDialogRect.reset();
+    }
+
 private:
     TimedStartModel& model_;
 };

@@ -36,6 +36,13 @@ HWND rootWindow(HWND window) {
     return found->second.root != nullptr ? found->second.root : window;
 }
 
+bool bringToFront(HWND window) {
+    fake::System& state = fake::world();
+    if (!state.foregroundRefused && window != nullptr) state.foreground = window;
+    fake::record("bringToFront " + fake::str(window) + " -> " + (state.foreground == window ? "yes" : "no"));
+    return window != nullptr && state.foreground == window;
+}
+
 uint32_t windowProcessId(HWND window) {
     fake::System& state = fake::world();
     const auto found = state.windows.find(window);

@@ -1,0 +1,82 @@
+#include "start/refresh_rule.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace refresh_rule;
+
+namespace {
+
+int32_t channel(uint32_t pixel, int shift) { return static_cast<int32_t>((pixel >> shift) & 0xFF); }
+
+// The largest move of any channel between two pixels.
+int32_t deviation(uint32_t a, uint32_t b) {
+    int32_t largest = 0;
+    for (const int shift : {0, 8, 16}) largest = std::max(largest, std::abs(channel(a, shift) - channel(b, shift)));
+    return largest;
+}
+
+}  // namespace
+
+bool looksDiffer(std::span<const uint32_t> a, std::span<const uint32_t> b) {
+    if (a.size() != b.size()) return true;
+    const size_t needed = std::max(kLeastChangedPixels, (a.size() * kChangedPerMille + 999) / 1000);
+    size_t changed = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (deviation(a[i], b[i]) > kLeastChange && ++changed >= needed) return true;
+    }
+    return false;
+}
+
+bool looksBlank(std::span<const uint32_t> look) {
+    return std::all_of(look.begin(), look.end(),
+                       [&](uint32_t pixel) { return deviation(pixel, look.front()) <= kFlatSpread; });
+}
+
+RefreshRule::Verdict RefreshRule::read(int64_t time, std::span<const uint32_t> pixels, bool counts) {
+    if (time >= settings_.deadline) return Verdict::deadline;
+    if (refreshes_ > 0) return afterRefresh(time, pixels, counts);
+    // The latest look before the moment is the page closed.
+    if (counts && !pixels.empty()) closed_.assign(pixels.begin(), pixels.end());
+    return time >= settings_.moment && !closed_.empty() ? Verdict::refresh : Verdict::waiting;
+}
+
+void RefreshRule::refreshed(int64_t time) {
+    ++refreshes_;
+    lastRefresh_ = time;
+    lastChange_ = time;
+    // Whatever was held before shows the page as it was before the refresh.
+    candidate_.clear();
+    seen_ = Seen::nothing;
+}
+
+RefreshRule::Verdict RefreshRule::afterRefresh(int64_t time, std::span<const uint32_t> pixels, bool counts) {
+    if (!counts || pixels.empty() || pixels.size() != closed_.size()) {
+        // What shows there now is not the page's: a look must hold anew.
+        candidate_.clear();
+        seen_ = Seen::nothing;
+    } else {
+        if (candidate_.empty() || looksDiffer(pixels, candidate_)) {
+            candidate_.assign(pixels.begin(), pixels.end());
+            candidateSince_ = time;
+            lastChange_ = time;
+        }
+        const bool held = time - candidateSince_ >= settings_.stable;
+        const bool closed = !looksDiffer(candidate_, closed_);
+        const bool blank = !closed && looksBlank(candidate_);
+        if (held && !closed && !blank) return Verdict::open;
+        seen_ = !held ? (closed ? Seen::nothing : Seen::changing) : closed ? Seen::closed : Seen::blank;
+        if (held && closed) return refreshAgainAt(time);
+    }
+    // A page that has shown nothing new for a whole interval (a blank that
+    // stays, a refresh that did nothing) is refreshed again too.
+    if (time - lastChange_ >= settings_.interval) return refreshAgainAt(time);
+    return Verdict::watching;
+}
+
+// Never sooner than the interval after the last refresh, and never with an
+// interval of 0.
+RefreshRule::Verdict RefreshRule::refreshAgainAt(int64_t time) const {
+    const bool due = settings_.interval > 0 && time - lastRefresh_ >= settings_.interval;
+    return due ? Verdict::refresh : Verdict::watching;
+}

@@ -1,0 +1,68 @@
+#include "start/refresh_settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "clock/typed_text.h"
+#include "core/mul_div.h"
+#include "core/wrapping.h"
+
+namespace {
+
+constexpr int32_t kLeastCellSide = 9;  // at 100 %: as the screen trigger's square
+constexpr int32_t kMostCellSide = 256;
+
+// The side of the cell for a spacing: its magnitude within the bounds,
+// scaled, and odd.
+int32_t cellSide(int32_t spacing, int32_t dpi) {
+    const int64_t magnitude = std::llabs(int64_t{spacing});
+    const auto atLayout = static_cast<int32_t>(std::clamp<int64_t>(magnitude, kLeastCellSide, kMostCellSide));
+    // Half of it scaled, so that the side stays odd.
+    const int32_t half = mulDiv(atLayout / 2, dpi > 0 ? dpi : 96, 96);
+    return 2 * std::max(half, 1) + 1;
+}
+
+}  // namespace
+
+std::optional<int32_t> parseWholeNumber(std::string_view utf8, int32_t least, int32_t most) {
+    std::string digits;
+    bool ended = false;  // blanks after the digits: only blanks may follow
+    for (size_t at = 0; at < utf8.size();) {
+        const CodePoint c = codePointAt(utf8, at);
+        at += c.length;
+        if (c.point != kNotUtf8 && isBlank(c.point)) {
+            ended = !digits.empty();
+            continue;
+        }
+        const char ascii = c.point == kNotUtf8 ? 0 : asciiOf(c.point);
+        if (ended || ascii < '0' || ascii > '9') return std::nullopt;
+        digits += ascii;
+    }
+    if (digits.empty()) return std::nullopt;
+    // Leading zeros aside, nine digits are more than any field's bound: a
+    // longer number is out of range, and must not overflow on its way there.
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    if (digits.size() - first > 9) return std::nullopt;
+    int32_t value = 0;
+    for (size_t i = first; i < digits.size(); ++i) value = value * 10 + (digits[i] - '0');
+    if (value < least || value > most) return std::nullopt;
+    return value;
+}
+
+RefreshFields readRefreshFields(RefreshWay way, std::string_view interval, std::string_view deadline,
+                                std::string_view stable) {
+    const std::optional<int32_t> intervalS = parseWholeNumber(interval, 0, kMostIntervalS);
+    if (!intervalS) return {std::nullopt, "刷新间隔请填 0 到 60 秒（0 只刷新一次）"};
+    const std::optional<int32_t> deadlineS = parseWholeNumber(deadline, kLeastDeadlineS, kMostDeadlineS);
+    if (!deadlineS) return {std::nullopt, "最多等请填 5 到 600 秒"};
+    const std::optional<int32_t> stableMs = parseWholeNumber(stable, 0, kMostStableMs);
+    if (!stableMs) return {std::nullopt, "稳定请填 0 到 3000 毫秒"};
+    return {RefreshSettings{way, *intervalS, *deadlineS, *stableMs}, ""};
+}
+
+RECT watchedCell(POINT point, int32_t xSpacing, int32_t ySpacing, int32_t dpi) {
+    const int32_t halfWidth = cellSide(xSpacing, dpi) / 2, halfHeight = cellSide(ySpacing, dpi) / 2;
+    // Wrapping, as every coordinate sum: a point may lie anywhere a grid puts it.
+    return {wrappingSub(point.x, halfWidth), wrappingSub(point.y, halfHeight), wrappingAdd(point.x, halfWidth + 1),
+            wrappingAdd(point.y, halfHeight + 1)};
+}
