@@ -6,6 +6,7 @@
 #include "support/desktop.h"
 #include "support/files.h"
 #include "support/programs.h"
+#include "support/target_log.h"
 #include "support/text.h"
 
 namespace e2e {
@@ -62,23 +63,7 @@ uint64_t ClickRecorder::logSize() const {
     return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
-std::vector<recorder::Event> ClickRecorder::log(size_t first) const {
-    std::vector<recorder::Event> events;
-    const std::string content = readWhole(log_);
-    size_t start = 0;
-    for (size_t skipped = 0; skipped < first && start < content.size(); ++skipped) {
-        const size_t end = content.find('\n', start);
-        if (end == std::string::npos) return events;
-        start = end + 1;
-    }
-    // Only complete lines: the recorder may be writing the last one.
-    for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = content.substr(start, end - start);
-        // A line that is no event is kept as an event of that kind, for a test to show.
-        events.push_back(recorder::parseLine(line).value_or(recorder::Event{false, line, 0, 0, std::nullopt}));
-    }
-    return events;
-}
+std::vector<recorder::Event> ClickRecorder::log(size_t first) const { return readLog(log_, first); }
 
 std::vector<std::string> ClickRecorder::events() const { return textsOf(log()); }
 

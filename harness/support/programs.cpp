@@ -8,5 +8,6 @@ namespace e2e {
 std::wstring vostrelExe() { return windowsPath(VOSTREL_EXE); }
 std::wstring clickRecorderExe() { return windowsPath(CLICK_RECORDER_EXE); }
 std::wstring sntpServerExe() { return windowsPath(SNTP_SERVER_EXE); }
+std::wstring testPageExe() { return windowsPath(TEST_PAGE_EXE); }
 
 }  // namespace e2e

@@ -8,5 +8,6 @@ namespace e2e {
 std::wstring vostrelExe();
 std::wstring clickRecorderExe();
 std::wstring sntpServerExe();
+std::wstring testPageExe();
 
 }  // namespace e2e
