@@ -13,10 +13,12 @@
 #   make marks-picture docs/marks.png, the run's marks on the test window, remade the same way
 #   make timed-start-picture  docs/timed-start.png: the dialog 定时点击 waiting, the same way
 #   make screen-trigger-picture  docs/screen-trigger.png: the dialog 变色点击 watching, the same way
+#   make refresh-start-picture  docs/refresh-start.png: 定时点击 waiting to refresh a page, the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
 #                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
 #                      TIMED_RUNS=n timed starts, TRIGGER_RUNS=n screen-triggered
 #                      starts and as many watches that must not fire,
+#                      REFRESH_RUNS=n refresh starts on the test page,
 #                      CLOCK_RUNS=n measurements of the standard time a path)
 #   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
@@ -28,6 +30,7 @@ RUNS ?= 30
 LONG_RUNS ?= 5
 TIMED_RUNS ?= 20
 TRIGGER_RUNS ?= 20
+REFRESH_RUNS ?= 20
 CLOCK_RUNS ?= 20
 FUZZ_SECONDS ?= 60
 RUN_PREFIX := $(CURDIR)/build/wine/run
@@ -51,7 +54,7 @@ picture = $(DESKTOPS) run e2e $(2) $(CURDIR)/build/$(basename $(notdir $(3))).bm
 demo = $(call picture,trim,wine build/windows/vostrel_demo.exe,$(1))
 
 .DEFAULT_GOAL := build
-.PHONY: setup build build-native test fuzz dist run screenshot demo-picture marks-picture timed-start-picture screen-trigger-picture bench format clean
+.PHONY: setup build build-native test fuzz dist run screenshot demo-picture marks-picture timed-start-picture screen-trigger-picture refresh-start-picture bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -110,10 +113,13 @@ timed-start-picture: build
 screen-trigger-picture: build
 	@$(call picture,trim,wine build/windows/vostrel_demo.exe --screen-trigger,docs/screen-trigger.png)
 
+refresh-start-picture: build
+	@$(call picture,trim,wine build/windows/vostrel_demo.exe --refresh-start,docs/refresh-start.png)
+
 bench: build
 	$(DESKTOPS) run e2e wine build/windows/click_bench.exe \
 	  --runs $(RUNS) --long-runs $(LONG_RUNS) --timed-starts $(TIMED_RUNS) --screen-triggers $(TRIGGER_RUNS) \
-	  --clock-syncs $(CLOCK_RUNS) \
+	  --refresh-starts $(REFRESH_RUNS) --clock-syncs $(CLOCK_RUNS) \
 	  --xdotool "$$(command -v xdotool)"
 
 format: setup

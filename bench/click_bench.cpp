@@ -3,12 +3,14 @@
 // and counts where every click landed.
 //
 // Usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--screen-triggers N]
-//                    [--xdotool UNIX-PATH]
+//                    [--refresh-starts N] [--clock-syncs N] [--xdotool UNIX-PATH]
 //   --runs          runs per row of the default 7 x 5 grid (default 30)
 //   --long-runs     runs per row of the 100 x 100 grid (default 5)
 //   --timed-starts  timed starts, each about two seconds ahead (default 20)
 //   --screen-triggers  screen-triggered starts, and as many watches that
 //                   must not fire (default 20; screen_trigger_bench.h)
+//   --refresh-starts  refresh starts on the test page (default 20;
+//                   refresh_start_bench.h)
 //   --clock-syncs   measurements of the standard time on each of two paths
 //                   (default 20; clock_bench.h)
 //   --xdotool       xdotool, as found on the Unix PATH; without it, no xdotool row
@@ -46,6 +48,7 @@
 #include "pointer/warm_up.h"
 #include "portable/grid_run.h"
 #include "recorder/log.h"
+#include "refresh_start_bench.h"
 #include "screen_trigger_bench.h"
 #include "start/timed_start_model.h"
 #include "support/click_recorder.h"
@@ -309,6 +312,7 @@ struct Options {
     int longRuns = 5;
     int timedStarts = 20;
     int screenTriggers = 20;
+    int refreshStarts = 20;
     int clockSyncs = 20;
     std::wstring xdotool;  // Windows path; empty: no xdotool row
 };
@@ -325,6 +329,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.timedStarts = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--screen-triggers") {
             options.screenTriggers = std::max(0, std::atoi(value.c_str()));
+        } else if (name == "--refresh-starts") {
+            options.refreshStarts = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--clock-syncs") {
             options.clockSyncs = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--xdotool") {
@@ -435,7 +441,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--screen-triggers N] "
-                             "[--clock-syncs N] [--xdotool UNIX-PATH]\n");
+                             "[--refresh-starts N] [--clock-syncs N] [--xdotool UNIX-PATH]\n");
         return 2;
     }
     const bool haveXdotool =
@@ -452,6 +458,7 @@ int main(int argc, char** argv) {
         timedStartToInjection = timedStarts(options->timedStarts, recorder);
     }
     if (options->screenTriggers > 0) screenTriggerBench(options->screenTriggers, timedStartToInjection);
+    if (options->refreshStarts > 0) refreshStartBench(options->refreshStarts);
     if (options->clockSyncs > 0) clockBench(options->clockSyncs);
     return 0;
 }

@@ -13,12 +13,17 @@
 //   With --screen-trigger, the picture is of the dialog 变色点击 watching the
 //   recorder's grey slot after a capture there; the watch is then cancelled,
 //   and nothing is clicked.
+//        vostrel_demo --refresh-start SCREENSHOT.bmp
+//   With --refresh-start, the picture is of the dialog 定时点击 waiting to
+//   refresh the harness's test page by its button, after a capture of its
+//   first slot; the wait is then cancelled, and nothing is clicked.
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,7 +37,9 @@
 #include "support/desktop.h"
 #include "support/input.h"
 #include "support/poll.h"
+#include "support/refresh_dialog.h"
 #include "support/screen.h"
+#include "support/test_page.h"
 #include "support/text.h"
 #include "support/vostrel.h"
 
@@ -169,15 +176,16 @@ std::string aMinuteAhead() {
     return text;
 }
 
-// A capture on the recorder's first grid point, then the dialog `title`
-// opened with Ctrl+`key`; the dialog, or nullptr.
-HWND captureAndOpenDialog(const e2e::ClickRecorder& recorder, const e2e::Vostrel& vostrel, char key,
-                          const wchar_t* title, Checks& checks) {
+// A capture with the pointer on `first` (the first grid point on the
+// screen), the grid `spacing` apart, then the dialog `title` opened with
+// Ctrl+`key`; the dialog, or nullptr.
+HWND captureAndOpenDialog(POINT first, POINT spacing, const e2e::Vostrel& vostrel, char key, const wchar_t* title,
+                          Checks& checks) {
     using namespace e2e;
-    vostrel.setGrid(std::to_string(kXSpacing), std::to_string(kYSpacing / 2), std::to_string(kColumns + 1),
+    vostrel.setGrid(std::to_string(spacing.x), std::to_string(spacing.y), std::to_string(kColumns + 1),
                     std::to_string(kRows + 1));
     clickWindow(vostrel.control(按钮1));  // 取坐标
-    movePointer(recorder.onScreen(kFirst));
+    movePointer(first);
     auto box = vostrel.waitForMessageBox(Vostrel::kCaptureWait + kPromptly);
     checks.expect(box && box->text == "已经取到坐标", box ? "capture box: " + box->text : "capture box: none appeared");
     if (!box) return nullptr;
@@ -195,8 +203,9 @@ HWND captureAndOpenDialog(const e2e::ClickRecorder& recorder, const e2e::Vostrel
     return dialog;
 }
 
-// The screen once the dialog has painted, saved; then 取消, with nothing clicked.
-void savePictureAndCancel(const std::string& screenshot, const e2e::ClickRecorder& recorder,
+// The screen once the dialog has painted, saved; then 取消, with nothing
+// clicked (`clicks` counts what the target got).
+void savePictureAndCancel(const std::string& screenshot, const std::function<size_t()>& clicks,
                           const e2e::Vostrel& vostrel, HWND dialog, Checks& checks) {
     using namespace e2e;
     // Its lines change ten times a second: the picture is the screen as it
@@ -205,7 +214,7 @@ void savePictureAndCancel(const std::string& screenshot, const e2e::ClickRecorde
     if (!saveScreen(windowsPath(screenshot))) std::printf("could not save the screen to %s\n", screenshot.c_str());
     clickWindow(GetDlgItem(dialog, 取消));
     checks.expect(waitUntil([&] { return !IsWindow(dialog); }, kPromptly), "取消 closed the dialog");
-    checks.expect(recorder.events().size() == 0, "nothing was clicked");
+    checks.expect(clicks() == 0, "nothing was clicked");
     PostMessageW(vostrel.window(), WM_CLOSE, 0, 0);
     checks.expect(vostrel.waitForExit(kPromptly) == std::optional<DWORD>(0), "Vostrel closed");
 }
@@ -215,7 +224,8 @@ void timedStartPicture(const std::string& screenshot, Checks& checks) {
     // Above Vostrel's centred window and its dialog.
     ClickRecorder recorder({20, 20, 760, 220});
     Vostrel vostrel;
-    const HWND dialog = captureAndOpenDialog(recorder, vostrel, 'T', L"定时点击", checks);
+    const HWND dialog =
+        captureAndOpenDialog(recorder.onScreen(kFirst), {kXSpacing, kYSpacing / 2}, vostrel, 'T', L"定时点击", checks);
     if (dialog == nullptr) return;
     setWindowText(GetDlgItem(dialog, 时间框), aMinuteAhead());
     clickWindow(GetDlgItem(dialog, 开始));
@@ -223,7 +233,33 @@ void timedStartPicture(const std::string& screenshot, Checks& checks) {
     const bool waiting =
         waitUntil([&] { return windowText(GetDlgItem(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
     checks.expect(waiting, "开始 began the countdown: " + windowText(GetDlgItem(dialog, 说明行)));
-    savePictureAndCancel(screenshot, recorder, vostrel, dialog, checks);
+    savePictureAndCancel(
+        screenshot, [&] { return recorder.events().size(); }, vostrel, dialog, checks);
+}
+
+void refreshStartPicture(const std::string& screenshot, Checks& checks) {
+    using namespace e2e;
+    // Above Vostrel's centred window and its dialog: a page of slots, its
+    // refresh button right of them.
+    TestPageOptions options;
+    options.grid = {60, 40, 120, 40, kColumns + 1, kRows + 1};
+    options.refreshButton = RECT{620, 20, 700, 50};
+    const TestPage page({20, 20, 760, 200}, options);
+    Vostrel vostrel;
+    const HWND dialog =
+        captureAndOpenDialog(page.slotCentre(), {options.grid.dx, options.grid.dy}, vostrel, 'T', L"定时点击", checks);
+    if (dialog == nullptr) return;
+    const POINT away{1200, 1000};  // out of the picture
+    const std::string failed = chooseRefresh(dialog, {.byButton = true}, page.refreshButtonCentre(), away);
+    checks.expect(failed.empty(), failed.empty() ? "到点先刷新 chosen, by the page's button" : failed);
+    setWindowText(GetDlgItem(dialog, 时间框), aMinuteAhead());
+    clickWindow(GetDlgItem(dialog, 开始));
+    movePointer(away);
+    const bool waiting =
+        waitUntil([&] { return windowText(GetDlgItem(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
+    checks.expect(waiting, "开始 began the countdown: " + windowText(GetDlgItem(dialog, 说明行)));
+    savePictureAndCancel(
+        screenshot, [&] { return mouseButtonsOf(page.log()).size(); }, vostrel, dialog, checks);
 }
 
 void screenTriggerPicture(const std::string& screenshot, Checks& checks) {
@@ -233,14 +269,16 @@ void screenTriggerPicture(const std::string& screenshot, Checks& checks) {
     ClickRecorder recorder({20, 20, 760, 220},
                            {.slot = RECT{kFirst.x - 20, kFirst.y - 20, kFirst.x + 21, kFirst.y + 21}});
     Vostrel vostrel;
-    const HWND dialog = captureAndOpenDialog(recorder, vostrel, 'G', L"变色点击", checks);
+    const HWND dialog =
+        captureAndOpenDialog(recorder.onScreen(kFirst), {kXSpacing, kYSpacing / 2}, vostrel, 'G', L"变色点击", checks);
     if (dialog == nullptr) return;
     clickWindow(GetDlgItem(dialog, 开始));
     movePointer({1200, 1000});  // out of the picture
     const bool watching =
         waitUntil([&] { return windowText(GetDlgItem(dialog, 状态行)).starts_with("正在看住第一个点"); }, kPromptly);
     checks.expect(watching, "开始 began the watch: " + windowText(GetDlgItem(dialog, 状态行)));
-    savePictureAndCancel(screenshot, recorder, vostrel, dialog, checks);
+    savePictureAndCancel(
+        screenshot, [&] { return recorder.events().size(); }, vostrel, dialog, checks);
 }
 
 }  // namespace
@@ -252,6 +290,8 @@ int main(int argc, char** argv) {
             timedStartPicture(argv[2], checks);
         } else if (argc > 2 && std::string(argv[1]) == "--screen-trigger") {
             screenTriggerPicture(argv[2], checks);
+        } else if (argc > 2 && std::string(argv[1]) == "--refresh-start") {
+            refreshStartPicture(argv[2], checks);
         } else {
             demo(argc > 1 ? argv[1] : "/tmp/vostrel-demo.bmp", checks);
         }

@@ -6,6 +6,12 @@
 #include "platform/windows_rights.h"
 #include "pointer/click.h"
 
+void TargetRefresher::getReady(RefreshWay way) {
+    const std::shared_ptr<const RunReadiness> ready = prepared_.readiness();
+    // A window that cannot be brought forward now is tried again at the moment.
+    if (ready && way == RefreshWay::pressF5) platform::bringToFront(platform::rootWindow(ready->target));
+}
+
 PageRefresh TargetRefresher::refreshPage(RefreshWay way, POINT button) {
     const std::shared_ptr<const RunReadiness> ready = prepared_.readiness();
     if (!ready) return PageRefresh::refused;

@@ -10,6 +10,7 @@ class TargetRefresher final : public PageRefresher {
 public:
     explicit TargetRefresher(const PreparedRun& prepared) : prepared_(prepared) {}
 
+    void getReady(RefreshWay way) override;
     PageRefresh refreshPage(RefreshWay way, POINT button) override;
 
 private:

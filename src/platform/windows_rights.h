@@ -24,8 +24,10 @@ HWND rootWindow(HWND window);
 bool topLevelMinimized(HWND window);
 
 // Makes the top-level window `window` the foreground one (SetForegroundWindow)
-// and tells whether it now is: Windows lets a program bring another's window
-// to the front only while it is itself in front, or was given leave.
+// and tells whether it is, within half a second: Windows lets a program bring
+// another's window to the front only while it is itself in front, or was
+// given leave; and the change reaches a window of another program's thread
+// once that thread has taken it, a moment later under Wine.
 bool bringToFront(HWND window);
 
 // Who a window is: its process and thread, and its class. Once a window has

@@ -60,10 +60,11 @@ RefreshRule::Verdict RefreshRule::afterRefresh(int64_t time, std::span<const uin
             candidate_.assign(pixels.begin(), pixels.end());
             candidateSince_ = time;
             lastChange_ = time;
+            candidateClosed_ = !looksDiffer(candidate_, closed_);
+            candidateBlank_ = !candidateClosed_ && looksBlank(candidate_);
         }
         const bool held = time - candidateSince_ >= settings_.stable;
-        const bool closed = !looksDiffer(candidate_, closed_);
-        const bool blank = !closed && looksBlank(candidate_);
+        const bool closed = candidateClosed_, blank = candidateBlank_;
         if (held && !closed && !blank) return Verdict::open;
         seen_ = !held ? (closed ? Seen::nothing : Seen::changing) : closed ? Seen::closed : Seen::blank;
         if (held && closed) return refreshAgainAt(time);
@@ -72,6 +73,15 @@ RefreshRule::Verdict RefreshRule::afterRefresh(int64_t time, std::span<const uin
     // stays, a refresh that did nothing) is refreshed again too.
     if (time - lastChange_ >= settings_.interval) return refreshAgainAt(time);
     return Verdict::watching;
+}
+
+bool RefreshRule::showsNewLook(std::span<const uint32_t> pixels) const {
+    return candidate_.empty() || looksDiffer(pixels, candidate_);
+}
+
+std::optional<int64_t> RefreshRule::opensAt() const {
+    if (refreshes_ == 0 || candidate_.empty() || candidateClosed_ || candidateBlank_) return std::nullopt;
+    return candidateSince_ + settings_.stable;
 }
 
 // Never sooner than the interval after the last refresh, and never with an

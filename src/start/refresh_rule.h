@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,6 +83,14 @@ public:
     // The refresh asked for went at `time`.
     void refreshed(int64_t time);
 
+    // Whether `pixels` would be a look other than the one shown so far: a
+    // read worth asking anew whether it counts. Nothing changes in the rule.
+    bool showsNewLook(std::span<const uint32_t> pixels) const;
+    // When the look shown now will have held, if it is one that would then
+    // be taken for the page open (neither closed nor blank); nothing
+    // otherwise, or once it has held.
+    std::optional<int64_t> opensAt() const;
+
     int32_t refreshes() const { return refreshes_; }
     Seen seen() const { return seen_; }
     const Settings& settings() const { return settings_; }
@@ -94,7 +103,9 @@ private:
     std::vector<uint32_t> closed_;     // the closed look; empty until a read before the moment counted
     std::vector<uint32_t> candidate_;  // the look shown since candidateSince_
     int64_t candidateSince_ = 0;
-    int64_t lastChange_ = 0;  // when the cell last showed a new look, or the last refresh went
+    bool candidateClosed_ = false;  // it is the closed look
+    bool candidateBlank_ = false;   // it is one flat colour, and not the closed look
+    int64_t lastChange_ = 0;        // when the cell last showed a new look, or the last refresh went
     int64_t lastRefresh_ = 0;
     int32_t refreshes_ = 0;
     Seen seen_ = Seen::nothing;

@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr int32_t kLeastCellSide = 9;  // at 100 %: as the screen trigger's square
-constexpr int32_t kMostCellSide = 256;
+constexpr int32_t kLeastCellHalf = 4;   // at 100 %: 9 px across, as the screen trigger's square
+constexpr int32_t kMostCellHalf = 128;  // at 100 %: a larger cell would only cost time to read
 
-// The side of the cell for a spacing: its magnitude within the bounds,
-// scaled, and odd.
-int32_t cellSide(int32_t spacing, int32_t dpi) {
-    const int64_t magnitude = std::llabs(int64_t{spacing});
-    const auto atLayout = static_cast<int32_t>(std::clamp<int64_t>(magnitude, kLeastCellSide, kMostCellSide));
-    // Half of it scaled, so that the side stays odd.
-    const int32_t half = mulDiv(atLayout / 2, dpi > 0 ? dpi : 96, 96);
-    return 2 * std::max(half, 1) + 1;
+// Half the cell's side for a spacing, which is in pixels already: the cell
+// stays within the spacing (odd, so that the point is its centre pixel), no
+// smaller and no larger than the bounds scaled for the monitor.
+int32_t cellHalf(int32_t spacing, int32_t dpi) {
+    const int32_t scale = dpi > 0 ? dpi : 96;
+    const int64_t half = (std::llabs(int64_t{spacing}) - 1) / 2;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(half, mulDiv(kLeastCellHalf, scale, 96), mulDiv(kMostCellHalf, scale, 96)));
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ RefreshFields readRefreshFields(RefreshWay way, std::string_view interval, std::
 }
 
 RECT watchedCell(POINT point, int32_t xSpacing, int32_t ySpacing, int32_t dpi) {
-    const int32_t halfWidth = cellSide(xSpacing, dpi) / 2, halfHeight = cellSide(ySpacing, dpi) / 2;
+    const int32_t halfWidth = cellHalf(xSpacing, dpi), halfHeight = cellHalf(ySpacing, dpi);
     // Wrapping, as every coordinate sum: a point may lie anywhere a grid puts it.
     return {wrappingSub(point.x, halfWidth), wrappingSub(point.y, halfHeight), wrappingAdd(point.x, halfWidth + 1),
             wrappingAdd(point.y, halfHeight + 1)};

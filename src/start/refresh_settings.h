@@ -60,7 +60,8 @@ RefreshFields readRefreshFields(RefreshWay way, std::string_view interval, std::
                                 std::string_view stable);
 
 // The first point's cell: as wide as the X spacing and as tall as the Y
-// spacing, centred on the point, at least 9 px at 100 % and at most 256 px
-// at 100 % each way, both scaled for `dpi`, and odd so that the point is its
-// centre pixel. Right and bottom edges excluded.
+// spacing (pixels on the screen), centred on the point, odd so that the
+// point is its centre pixel and so never wider than the spacing; at least
+// 9 px and at most 257 px each way at 100 %, scaled for `dpi`. Right and
+// bottom edges excluded.
 RECT watchedCell(POINT point, int32_t xSpacing, int32_t ySpacing, int32_t dpi);

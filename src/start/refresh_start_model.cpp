@@ -16,6 +16,15 @@ constexpr int64_t kLookInterval = kUnitsPerMs;
 // The last stretch before the moment is waited out in one look, spinning,
 // so that the first refresh goes at the moment and not at the next look.
 constexpr int64_t kSpinLead = 20 * kUnitsPerMs;
+// So is the last stretch before an open look will have held: the run then
+// starts on the read at that time, not at the next look after it. Longer
+// than a look's wait can be late under Wine, which rounds it up to a whole
+// millisecond.
+constexpr int64_t kHoldSpinLead = 3 * kUnitsPerMs;
+// Between refreshes, a little more than the interval: a key or a click can
+// take a few milliseconds longer to reach the page one time than the next,
+// and the page (and its server) must never see two closer than the interval.
+constexpr int64_t kIntervalMargin = 20 * kUnitsPerMs;
 
 std::string pointText(POINT point) { return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")"; }
 
@@ -110,11 +119,12 @@ bool RefreshStartModel::begin(int64_t pcMoment, const StartCue& cue, int64_t off
     cue_ = cue;
     offset_ = offset;
     clock_.emplace();
-    watch_.emplace(
-        slot_, *clock_,
-        RefreshRule::Settings{pcMoment, settings_.intervalS * kUnitsPerSecond,
-                              pcMoment + settings_.deadlineS * kUnitsPerSecond, settings_.stableMs * kUnitsPerMs});
+    watch_.emplace(slot_, *clock_,
+                   RefreshRule::Settings{
+                       pcMoment, settings_.intervalS > 0 ? settings_.intervalS * kUnitsPerSecond + kIntervalMargin : 0,
+                       pcMoment + settings_.deadlineS * kUnitsPerSecond, settings_.stableMs * kUnitsPerMs});
     refreshes_ = 0;
+    gotReady_ = false;
     seen_ = RefreshRule::Seen::nothing;
     ranOnWatch_ = false;
     outcome_ = Outcome::none;
@@ -130,10 +140,21 @@ bool RefreshStartModel::begin(int64_t pcMoment, const StartCue& cue, int64_t off
 }
 
 platform::WatchStep RefreshStartModel::look() {
+    if (!gotReady_) {
+        gotReady_ = true;
+        refresher_.getReady(settings_.way);
+    }
     if (watch_->refreshes() == 0) {
         const int64_t now = clock_->now();
         // Esc held gives the moment up: the window ends the loop on its press.
         if (now < moment_ && moment_ - now <= kSpinLead && !waitUntilDue(moment_)) return {false, kLookInterval};
+    } else if (const std::optional<int64_t> opensAt = watch_->opensAt()) {
+        if (*opensAt - clock_->now() <= kHoldSpinLead) {
+            // Whether the read that completes the hold counts is asked before it.
+            watch_->askConditionsNow();
+            while (clock_->now() < *opensAt) {
+            }
+        }
     }
     const RefreshWatch::Look seen = watch_->look();
     seen_.store(watch_->seen(), std::memory_order_relaxed);

@@ -125,6 +125,7 @@ private:
     StartCue cue_;
     std::optional<PreciseClock> clock_;
     std::optional<RefreshWatch> watch_;  // the worker's alone while it runs
+    bool gotReady_ = false;              // the worker's too
 
     bool looping_ = false;
     std::atomic<int32_t> refreshes_{0};

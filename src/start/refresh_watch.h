@@ -5,9 +5,10 @@
 // pointer in the cell, another window over the point), and the rule is
 // asked what to do.
 //
-// Where the pointer is and which window lies over the point are asked at
-// every look, a millisecond apart: a look that has held may start the run
-// at once, so the read that completes it must not be a hover's.
+// Where the pointer is and which window lies over the point cost more than
+// a read under Wine: they are asked every 10 ms, anew whenever a read shows
+// a new look (a hover lights the slot up), and just before the read that
+// completes a look's hold, which may start the run at once.
 
 #include <cstdint>
 #include <optional>
@@ -31,11 +32,17 @@ public:
     // The refresh the rule asked for went at `time`.
     void refreshed(int64_t time) { rule_.refreshed(time); }
 
+    // When the look shown now will have held and open the page; nothing
+    // when it will not (RefreshRule::opensAt).
+    std::optional<int64_t> opensAt() const { return rule_.opensAt(); }
+    // Asks now whether the next read counts, for the read that completes a hold.
+    void askConditionsNow();
+
     int32_t refreshes() const { return rule_.refreshes(); }
     RefreshRule::Seen seen() const { return rule_.seen(); }
 
 private:
-    bool conditionsClear(POINT firstPoint);
+    bool conditionsClear(int64_t time, POINT firstPoint, bool askAnew);
 
     WatchedSlot slot_;
     const PreciseClock& clock_;
@@ -44,4 +51,6 @@ private:
     std::optional<POINT> lastOrigin_;
     int32_t dpi_ = 96;
     bool pointerClear_ = true;  // where the pointer was last seen, for a read that cannot see it
+    bool clear_ = false;        // whether reads count, as last asked
+    std::optional<int64_t> conditionsAskedAt_;
 };

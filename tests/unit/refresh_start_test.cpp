@@ -28,7 +28,7 @@ const int64_t k1500 = fake::utcTime(2024, 3, 15, 7, 0, 0);  // 15:00:00.000 loca
 // The first grid point, (30, 40) of the target's client area at (200, 300),
 // and its cell: the spacing of 20 and 12 around it, odd.
 constexpr POINT kFirstPoint{230, 340};
-constexpr RECT kCell{220, 334, 241, 347};
+constexpr RECT kCell{221, 335, 240, 346};
 constexpr POINT kButton{600, 10};  // the page's refresh button, in the client area
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -340,7 +340,7 @@ TEST_F(RefreshStartTest, TheMarksAndTheDialogLeaveTheCellAndTheButtonClear) {
         EXPECT_EQ(os.runMarks->refreshButton, std::optional<POINT>(POINT{800, 310}));
         const std::vector<POINT>& clear = os.timedStartDialogClearOf;
         for (const POINT p :
-             {POINT{200, 300}, kFirstPoint, POINT{250, 352}, POINT{220, 334}, POINT{240, 346}, POINT{800, 310}}) {
+             {POINT{200, 300}, kFirstPoint, POINT{250, 352}, POINT{221, 335}, POINT{239, 345}, POINT{800, 310}}) {
             EXPECT_NE(std::find(clear.begin(), clear.end(), p), clear.end()) << p.x << ", " << p.y;
         }
         start.cancel();

@@ -27,6 +27,20 @@ const ExpectedDialogControl kTimedStartControls[] = {
     {"服务器框", 服务器框, "Edit", 104, 132, 256, 28},
     {"对时", 对时, "Button", 368, 130, 76, 30},
     {"时钟行", 时钟行, "Static", 16, 170, 428, 40},
+    {"刷新勾", 刷新勾, "Button", 468, 16, 280, 22},
+    {"按F5", 按F5, "Button", 488, 48, 84, 22},
+    {"点按钮", 点按钮, "Button", 580, 48, 104, 22},
+    {"取刷新按钮", 取刷新按钮, "Button", 488, 78, 100, 30},
+    {"按钮行", 按钮行, "Static", 488, 114, 260, 40},
+    {"每隔标签", 每隔标签, "Static", 488, 166, 32, 20},
+    {"间隔框", 间隔框, "Edit", 524, 162, 44, 28},
+    {"再刷新标签", 再刷新标签, "Static", 574, 166, 80, 20},
+    {"最多等标签", 最多等标签, "Static", 488, 200, 48, 20},
+    {"期限框", 期限框, "Edit", 540, 196, 56, 28},
+    {"秒标签", 秒标签, "Static", 602, 200, 20, 20},
+    {"稳定标签", 稳定标签, "Static", 488, 234, 32, 20},
+    {"稳定框", 稳定框, "Edit", 524, 230, 56, 28},
+    {"毫秒标签", 毫秒标签, "Static", 586, 234, 32, 20},
     {"开始", 开始, "Button", 272, 222, 80, 30},
     {"取消", 取消, "Button", 364, 222, 80, 30},
 };
@@ -34,8 +48,10 @@ const ExpectedDialogControl kTimedStartControls[] = {
 }  // namespace
 
 // The clock's line is redrawn ten times a second.
+// The refresh start's labels are greyed until it is chosen: their text is
+// not dark, and is looked at once they are enabled (refresh_start_test.cpp).
 const ExpectedDialog kTimedStartDialog{
-    kTimedStartControls, 460, 268, {时间标签, 提前标签, 现在行, 说明行, 服务器标签, 时钟行}, 现在行};
+    kTimedStartControls, 764, 268, {时间标签, 提前标签, 现在行, 说明行, 服务器标签, 时钟行}, 现在行};
 
 int64_t preciseSystemTime() {
     FILETIME now{};
