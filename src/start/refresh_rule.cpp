@@ -3,34 +3,23 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "start/pixel_colour.h"
+
 using namespace refresh_rule;
-
-namespace {
-
-int32_t channel(uint32_t pixel, int shift) { return static_cast<int32_t>((pixel >> shift) & 0xFF); }
-
-// The largest move of any channel between two pixels.
-int32_t deviation(uint32_t a, uint32_t b) {
-    int32_t largest = 0;
-    for (const int shift : {0, 8, 16}) largest = std::max(largest, std::abs(channel(a, shift) - channel(b, shift)));
-    return largest;
-}
-
-}  // namespace
 
 bool looksDiffer(std::span<const uint32_t> a, std::span<const uint32_t> b) {
     if (a.size() != b.size()) return true;
     const size_t needed = std::max(kLeastChangedPixels, (a.size() * kChangedPerMille + 999) / 1000);
     size_t changed = 0;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (deviation(a[i], b[i]) > kLeastChange && ++changed >= needed) return true;
+        if (colourDeviation(a[i], b[i]) > kLeastChange && ++changed >= needed) return true;
     }
     return false;
 }
 
 bool looksBlank(std::span<const uint32_t> look) {
     return std::all_of(look.begin(), look.end(),
-                       [&](uint32_t pixel) { return deviation(pixel, look.front()) <= kFlatSpread; });
+                       [&](uint32_t pixel) { return colourDeviation(pixel, look.front()) <= kFlatSpread; });
 }
 
 RefreshRule::Verdict RefreshRule::read(int64_t time, std::span<const uint32_t> pixels, bool counts) {

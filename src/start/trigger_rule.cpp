@@ -5,21 +5,9 @@
 #include <cstdlib>
 
 #include "core/mul_div.h"
+#include "start/pixel_colour.h"
 
 using namespace trigger_rule;
-
-namespace {
-
-int32_t channel(uint32_t pixel, int shift) { return static_cast<int32_t>((pixel >> shift) & 0xFF); }
-
-// The largest difference of one colour channel between two pixels.
-int32_t deviation(uint32_t a, uint32_t b) {
-    int32_t largest = 0;
-    for (const int shift : {0, 8, 16}) largest = std::max(largest, std::abs(channel(a, shift) - channel(b, shift)));
-    return largest;
-}
-
-}  // namespace
 
 int32_t watchedSquareSide(int32_t dpi) {
     // 4 px either side of the point at 96 DPI; the half is scaled, so the side stays odd.
@@ -127,13 +115,14 @@ size_t TriggerRule::countChanged(std::span<const uint32_t> pixels) const {
     size_t changed = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
         const int32_t threshold = std::max(kLeastChange, kNoiseFactor * noise_[i]);
-        if (deviation(pixels[i], baseline_[i]) > threshold) ++changed;
+        if (colourDeviation(pixels[i], baseline_[i]) > threshold) ++changed;
     }
     return changed;
 }
 
 void TriggerRule::learnNoise(std::span<const uint32_t> pixels) {
-    for (size_t i = 0; i < pixels.size(); ++i) noise_[i] = std::max(noise_[i], deviation(pixels[i], baseline_[i]));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        noise_[i] = std::max(noise_[i], colourDeviation(pixels[i], baseline_[i]));
 }
 
 // A pixel whose threshold is as far as any of its channels could move from
@@ -143,7 +132,7 @@ bool TriggerRule::canSeeAChange() const {
     for (size_t i = 0; i < baseline_.size(); ++i) {
         int32_t reach = 0;
         for (const int shift : {0, 8, 16}) {
-            const int32_t c = channel(baseline_[i], shift);
+            const int32_t c = colourChannel(baseline_[i], shift);
             reach = std::max({reach, c, 255 - c});
         }
         if (std::max(kLeastChange, kNoiseFactor * noise_[i]) < reach) ++seeing;
@@ -156,7 +145,7 @@ uint32_t meanColour(std::span<const uint32_t> pixels) {
     uint32_t mean = 0;
     for (const int shift : {0, 8, 16}) {
         uint64_t sum = 0;
-        for (const uint32_t pixel : pixels) sum += static_cast<uint32_t>(channel(pixel, shift));
+        for (const uint32_t pixel : pixels) sum += static_cast<uint32_t>(colourChannel(pixel, shift));
         mean |= static_cast<uint32_t>((sum + pixels.size() / 2) / pixels.size()) << shift;
     }
     return mean;

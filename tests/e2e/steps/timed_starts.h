@@ -12,6 +12,7 @@
 #include "steps/dialogs.h"
 #include "support/click_recorder.h"
 #include "support/poll.h"
+#include "support/system_time.h"
 #include "support/vostrel.h"
 
 namespace e2e {
@@ -19,22 +20,12 @@ namespace e2e {
 // What the dialog 定时点击 must look like at 100 %.
 extern const ExpectedDialog kTimedStartDialog;
 
-constexpr int64_t kUnitsPerMs = 10'000;  // system time: 100 ns units
-
-int64_t preciseSystemTime();
-// "15:00:00.000": the local time of a system time, to the millisecond.
-std::string localClockText(int64_t systemTime);
-
 struct SetTime {
     std::string text;  // as typed into the field
     int64_t due;       // the system time it names
 };
 // A time `ahead` from now, to the millisecond.
 SetTime setTimeAhead(milliseconds ahead);
-
-// The system time at which the performance counter read `stamp` (in any
-// process: it is one clock).
-int64_t systemTimeOfCounter(long long stamp);
 
 // Brings the main window forward and presses Ctrl+T; returns the dialog once
 // it has the focus in its field, or nullptr.
