@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "clock/standard_time.h"
 #include "platform/clocks_timers.h"
 #include "platform/threads.h"
+#include "start/advance_field.h"
+#include "start/standard_moment.h"
 #include "start/start_time.h"
 
 namespace {
@@ -60,7 +61,8 @@ bool TimedStartModel::start(std::string_view timeUtf8, std::string_view advanceU
     setTime_ = moment->due;
     advanceMs_ = *advance;
     moment_ = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
-    remeasureAt_ = sync_.offset() ? remeasureAt(platform::systemTime(), moment_) : std::nullopt;
+    remeasured_ = false;
+    scheduleRemeasure();
     platform::keepAwake(true);
     // The dialog goes before the run: it lies over none of the run's points then.
     warning_ = run_.prepare(std::nullopt);
@@ -79,23 +81,47 @@ bool TimedStartModel::setAlarm() {
 }
 
 void TimedStartModel::tick() {
+    sync_.tick();
     if (!waiting_) return;
     warning_ = run_.refresh(std::nullopt);
-    if (remeasureAt_ && platform::systemTime() >= *remeasureAt_) {
+    remeasureBeforeMoment();
+}
+
+// Quietly, once, when the reading would be more than a minute old at the
+// moment. Until the servers may be asked again the next tick tries again:
+// their last burst, a failed one, was less than 15 s ago. A measurement
+// still on when the moment is near is given up, so that its answer cannot
+// move the moment under the hand-over; the reading it would have replaced
+// stays, as it does when the measurement fails.
+void TimedStartModel::remeasureBeforeMoment() {
+    const int64_t now = platform::systemTime();
+    if (now >= moment_ - kLastMeasurementBeforeMoment) {
         remeasureAt_.reset();
-        sync_.measure(kept_.serversText, true);
+        if (sync_.measuring()) sync_.giveUp();
+        return;
     }
+    if (!remeasureAt_ || now < *remeasureAt_ || sync_.measuring()) return;
+    if (sync_.measure(kept_.serversText, true) == ClockSync::Began::tooSoon) return;
+    remeasureAt_.reset();
+    remeasured_ = true;
+}
+
+void TimedStartModel::scheduleRemeasure() {
+    const bool due = sync_.offset() && !remeasured_;
+    remeasureAt_ = due ? remeasureAt(sync_.readingAge(), platform::systemTime(), moment_) : std::nullopt;
 }
 
 // The standard time changed (measured, measured again, carried over a step
-// of the PC's clock): the set time stays on the clock shown, and the
-// moment on the PC's clock moves with the offset.
+// of the PC's clock, or a measurement failed): the set time stays on the
+// clock shown, the moment on the PC's clock moves with the offset, and the
+// reading's age at the moment says whether to measure again before it.
 void TimedStartModel::clockChanged() {
     if (!waiting_) return;
     const int64_t moment = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
-    if (moment == moment_) return;
+    const bool moved = moment != moment_;
     moment_ = moment;
-    if (!setAlarm()) {
+    scheduleRemeasure();
+    if (moved && !setAlarm()) {
         cancel();
         alarmRefused_ = true;
     }
