@@ -81,10 +81,11 @@ bool TimedStartModel::setAlarm() {
 }
 
 void TimedStartModel::tick() {
+    if (waiting_) {
+        warning_ = run_.refresh(std::nullopt);
+        remeasureBeforeMoment();
+    }
     sync_.tick();
-    if (!waiting_) return;
-    warning_ = run_.refresh(std::nullopt);
-    remeasureBeforeMoment();
 }
 
 // Quietly, once, when the reading would be more than a minute old at the
@@ -92,12 +93,14 @@ void TimedStartModel::tick() {
 // their last burst, a failed one, was less than 15 s ago. A measurement
 // still on when the moment is near is given up, so that its answer cannot
 // move the moment under the hand-over; the reading it would have replaced
-// stays, as it does when the measurement fails.
+// stays, as it does when the measurement fails. (The tick measures what a
+// set clock put off after this, so that nothing begins in the last second.)
 void TimedStartModel::remeasureBeforeMoment() {
     const int64_t now = platform::systemTime();
     if (now >= moment_ - kLastMeasurementBeforeMoment) {
+        // Nor may one begin: not the one a set clock put off either.
         remeasureAt_.reset();
-        if (sync_.measuring()) sync_.giveUp();
+        sync_.giveUp();
         return;
     }
     if (!remeasureAt_ || now < *remeasureAt_ || sync_.measuring()) return;
