@@ -15,11 +15,13 @@
 #   make screen-trigger-picture  docs/screen-trigger.png: the dialog 变色点击 watching, the same way
 #   make refresh-start-picture  docs/refresh-start.png: 定时点击 waiting to refresh a page, the same way
 #   make bench         the click-run benchmark under Wine (RUNS=n runs per row of
-#                      the 7 x 5 grid, LONG_RUNS=n of the 100 x 100 grid,
+#                      the 7 x 5 grid, 0 to leave the click runs out,
+#                      LONG_RUNS=n of the 100 x 100 grid,
 #                      TIMED_RUNS=n timed starts, TRIGGER_RUNS=n screen-triggered
 #                      starts and as many watches that must not fire,
 #                      REFRESH_RUNS=n refresh starts on the test page,
-#                      CLOCK_RUNS=n measurements of the standard time a path)
+#                      CLOCK_RUNS=n measurements of the standard time a path;
+#                      each section is left out with 0)
 #   make format        formats the C++ files (.clang-format); make test checks it
 #   make clean         removes build/ and dist/
 

@@ -4,14 +4,15 @@
 //
 // Usage: click_bench [--runs N] [--long-runs N] [--timed-starts N] [--screen-triggers N]
 //                    [--refresh-starts N] [--clock-syncs N] [--xdotool UNIX-PATH]
-//   --runs          runs per row of the default 7 x 5 grid (default 30)
+//   --runs          runs per row of the default 7 x 5 grid (default 30; 0
+//                   leaves the click runs out, to time the other sections alone)
 //   --long-runs     runs per row of the 100 x 100 grid (default 5)
 //   --timed-starts  timed starts, each about two seconds ahead (default 20)
 //   --screen-triggers  screen-triggered starts, and as many watches that
 //                   must not fire (default 20; screen_trigger_bench.h)
 //   --refresh-starts  refresh starts on the test page (default 20;
 //                   refresh_start_bench.h)
-//   --clock-syncs   measurements of the standard time on each of two paths
+//   --clock-syncs   measurements of the standard time on each of three paths
 //                   (default 20; clock_bench.h)
 //   --xdotool       xdotool, as found on the Unix PATH; without it, no xdotool row
 //
@@ -322,7 +323,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--runs") {
-            options.runs = std::max(1, std::atoi(value.c_str()));
+            options.runs = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--long-runs") {
             options.longRuns = std::max(0, std::atoi(value.c_str()));
         } else if (name == "--timed-starts") {
@@ -448,7 +449,7 @@ int main(int argc, char** argv) {
         !options->xdotool.empty() && GetFileAttributesW(options->xdotool.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (!options->xdotool.empty() && !haveXdotool) std::printf("xdotool not found: no xdotool row\n");
 
-    clickRuns(*options, haveXdotool);
+    if (options->runs > 0) clickRuns(*options, haveXdotool);
     std::optional<double> timedStartToInjection;
     // The timed starts on a recorder of their own: after the long runs the
     // first holds ten thousand marks, and its work on each click, which

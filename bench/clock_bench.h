@@ -1,8 +1,9 @@
 #pragma once
-// 对时 measured against a time server of the benchmark's own on 127.0.0.1,
-// whose clock runs a known offset from this machine's: how far each
-// measurement's offset is from the true one, and whether the bound it
-// states holds it.
+// 对时 measured against time servers of the benchmark's own on 127.0.0.1,
+// whose clocks run a known offset from this machine's: how far each
+// measurement's offset is from the true one, whether the bound it states
+// holds it, and whether a server 500 ms off among three is left out.
 
-// `measurements`: of each of the two paths, a symmetric and an asymmetric one.
+// `measurements`: of each of the three paths, a symmetric and an asymmetric
+// one to one server, and three servers one of which is a falseticker.
 void clockBench(int measurements);

@@ -17,6 +17,7 @@ enum class SntpMisbehaviour {
     leap3,
     stratum16,
     zeroTransmit,
+    zeroReceive,
     otherPort,
 };
 
@@ -35,6 +36,7 @@ inline constexpr SntpMisbehaviourName kSntpMisbehaviourNames[] = {
     {SntpMisbehaviour::leap3, "leap3"},
     {SntpMisbehaviour::stratum16, "stratum16"},
     {SntpMisbehaviour::zeroTransmit, "zero-transmit"},
+    {SntpMisbehaviour::zeroReceive, "zero-receive"},
     {SntpMisbehaviour::otherPort, "other-port"},
 };
 

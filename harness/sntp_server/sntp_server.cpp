@@ -7,6 +7,7 @@
 // Usage: sntp_server (--port-file PATH | --port N) [--offset-ms X]
 //                    [--out-ms A] [--back-ms B] [--jitter-ms J] [--same-jitter]
 //                    [--seed N] [--root-delay-ms R] [--root-dispersion-ms D]
+//                    [--step-ms S --step-after N]
 //                    [--misbehave MODE] [--log PATH] [--lifetime-ms N]
 //   --port-file     binds an ephemeral port (0), so that servers never
 //                   collide, and once bound writes its number and a newline
@@ -30,6 +31,11 @@
 //   --seed          seeds the draws, so that a run is repeated exactly (1)
 //   --root-delay-ms, --root-dispersion-ms
 //                   the reply's root delay and root dispersion (0.5 and 1)
+//   --step-ms, --step-after
+//                   the server's clock moves S ms ahead (behind, when
+//                   negative) once it has answered N requests: the replies
+//                   to the first N carry the offset X, all later ones X + S,
+//                   as a server whose clock the PC's drifts from (0 and 0)
 //   --misbehave     answers every request badly, in one way:
 //                     silent         never answers
 //                     deny, rstr, rate
@@ -49,6 +55,7 @@
 //                     leap3          leap indicator 3, not synchronised
 //                     stratum16      stratum 16, not synchronised
 //                     zero-transmit  a transmit timestamp of 0
+//                     zero-receive   a receive timestamp of 0
 //                     other-port     a normal reply, sent from another socket
 //                                    of the server's, so from another port
 //                                    than the one asked
@@ -129,6 +136,8 @@ struct Options {
     uint64_t seed = 1;
     double rootDelayMs = 0.5;
     double rootDispersionMs = 1;
+    double stepMs = 0;
+    uint64_t stepAfter = 0;
     SntpMisbehaviour misbehaviour = SntpMisbehaviour::none;
     const wchar_t* log = nullptr;
     std::optional<int64_t> lifetimeMs;
@@ -282,7 +291,8 @@ private:
         back = std::max(back, 0.0);
 
         const Ntp requestTransmit = timestampAt(request + 40);
-        const Ntp t2 = ntpOf(received) + static_cast<uint64_t>(ntpSpanOfMs(options_.offsetMs + out));
+        const double offsetMs = options_.offsetMs + (requestsAnswered_++ >= options_.stepAfter ? options_.stepMs : 0);
+        const Ntp t2 = ntpOf(received) + static_cast<uint64_t>(ntpSpanOfMs(offsetMs + out));
         const Ntp t3 = t2 + static_cast<uint64_t>(ntpSpanOfMs(0.001));
 
         uint8_t leap = 0;
@@ -317,6 +327,9 @@ private:
                 break;
             case SntpMisbehaviour::zeroTransmit:
                 transmit = 0;
+                break;
+            case SntpMisbehaviour::zeroReceive:
+                receive = 0;
                 break;
             default:
                 break;
@@ -379,6 +392,7 @@ private:
     HANDLE log_;
     std::mt19937_64 random_;
     uint64_t sequence_ = 0;
+    uint64_t requestsAnswered_ = 0;
     std::priority_queue<Pending, std::vector<Pending>, std::greater<Pending>> pending_;
 };
 
@@ -419,6 +433,7 @@ bool parseOptions(int count, wchar_t** args, Options& options) {
                          : name == L"--jitter-ms"          ? &options.jitterMs
                          : name == L"--root-delay-ms"      ? &options.rootDelayMs
                          : name == L"--root-dispersion-ms" ? &options.rootDispersionMs
+                         : name == L"--step-ms"            ? &options.stepMs
                                                            : nullptr;
         if (number != nullptr && hasValue) {
             if (!parseDouble(args[++i], *number)) return false;
@@ -430,6 +445,8 @@ bool parseOptions(int count, wchar_t** args, Options& options) {
             options.port = static_cast<unsigned>(port);
         } else if (name == L"--seed" && hasValue) {
             if (!parseUnsigned(args[++i], options.seed)) return false;
+        } else if (name == L"--step-after" && hasValue) {
+            if (!parseUnsigned(args[++i], options.stepAfter)) return false;
         } else if (name == L"--lifetime-ms" && hasValue) {
             uint64_t lifetime = 0;
             if (!parseUnsigned(args[++i], lifetime)) return false;
@@ -515,7 +532,9 @@ int wmain(int count, wchar_t** args) {
         std::fputs(
             "usage: sntp_server (--port-file PATH | --port N) [--offset-ms X] [--out-ms A] [--back-ms B]\n"
             "       [--jitter-ms J] [--same-jitter] [--seed N] [--root-delay-ms R] [--root-dispersion-ms D]\n"
-            "       [--misbehave silent|deny|rstr|rate|wrong-origin|short|leap3|stratum16|zero-transmit|other-port]\n"
+            "       [--step-ms S --step-after N]\n"
+            "       [--misbehave silent|deny|rstr|rate|wrong-origin|short|leap3|stratum16|zero-transmit|zero-receive|\n"
+            "                    other-port]\n"
             "       [--log PATH] [--lifetime-ms N]\n",
             stderr);
         return 2;

@@ -23,8 +23,9 @@ std::wstring arguments(const std::wstring& portFile, const std::wstring& log, co
                         number(options.offsetMs) + L" --out-ms " + number(options.outMs) + L" --back-ms " +
                         number(options.backMs) + L" --jitter-ms " + number(options.jitterMs) + L" --seed " +
                         std::to_wstring(options.seed) + L" --root-delay-ms " + number(options.rootDelayMs) +
-                        L" --root-dispersion-ms " + number(options.rootDispersionMs) + L" --lifetime-ms " +
-                        std::to_wstring(options.lifetime.count());
+                        L" --root-dispersion-ms " + number(options.rootDispersionMs) + L" --step-ms " +
+                        number(options.stepMs) + L" --step-after " + std::to_wstring(options.stepAfter) +
+                        L" --lifetime-ms " + std::to_wstring(options.lifetime.count());
     if (options.sameJitter) args += L" --same-jitter";
     if (options.misbehaviour != SntpMisbehaviour::none) {
         const std::string name = sntpMisbehaviourName(options.misbehaviour);

@@ -28,6 +28,9 @@ struct SntpServerOptions {
     SntpMisbehaviour misbehaviour = SntpMisbehaviour::none;
     double rootDelayMs = 0.5;  // the reply's root delay
     double rootDispersionMs = 1;
+    // Its clock moves `stepMs` further ahead once it has answered `stepAfter` requests.
+    double stepMs = 0;
+    size_t stepAfter = 0;
     // A server its test left behind, having crashed, ends by itself.
     milliseconds lifetime = std::chrono::minutes(10);
 };

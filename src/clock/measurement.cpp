@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-Measurement::Measurement(std::vector<TimeServer> servers, int64_t now, ServerRefusals& refusals, RandomSource random)
-    : start_(now), refusals_(refusals), random_(std::move(random)) {
+Measurement::Measurement(std::vector<TimeServer> servers, int64_t now, ServerHistory& history, RandomSource random,
+                         std::vector<size_t> addresses)
+    : start_(now), history_(history), random_(std::move(random)) {
     servers_.reserve(servers.size());
-    for (TimeServer& server : servers) {
+    for (size_t i = 0; i < servers.size(); ++i) {
         servers_.emplace_back();
-        servers_.back().server = std::move(server);
+        servers_.back().server = std::move(servers[i]);
+        servers_.back().addresses = i < addresses.size() ? addresses[i] : 1;
     }
     settle(now);
 }
@@ -25,7 +27,8 @@ std::optional<MeasurementRequest> Measurement::nextRequest(int64_t now) {
         server.pending = Pending{identity, now};
         server.requests += 1;
         server.due = now + kRequestSpacing;
-        return MeasurementRequest{index, sntpRequest(identity)};
+        history_.asked(server.server, now);
+        return MeasurementRequest{index, server.address, sntpRequest(identity)};
     }
     return std::nullopt;
 }
@@ -43,25 +46,34 @@ void Measurement::onReply(size_t index, std::span<const uint8_t> bytes, bool fro
     switch (reading.verdict) {
         case ReplyVerdict::ignored:
             return;
-        case ReplyVerdict::accepted:
+        case ReplyVerdict::accepted: {
             // One reply per request: a copy of it, resent or replayed, finds
             // nothing pending.
             server.pending.reset();
-            keepBest(server.best, clockSample(pending.sent, reading.reply, receiveTime));
+            const std::optional<ClockSample> sample = clockSample(pending.sent, reading.reply, receiveTime);
+            // A sample that cannot be true answers nothing: the next request
+            // asks again.
+            if (!sample) break;
+            keepBest(server.best, *sample);
             if (server.best->roundTrip < kGoodRoundTrip) finish(server, ServerOutcome::answered);
             break;
+        }
         // A server that turns us away counts as not answering, whatever it
         // gave before: it may be one that hands out a wrong time to clients
         // it does not want.
         case ReplyVerdict::refused:
-            refusals_.refuse(server.server);
+            history_.refuse(server.server);
             server.best.reset();
             finish(server, ServerOutcome::refused);
             break;
         case ReplyVerdict::rateLimited:
-            refusals_.limitUntil(server.server, receiveTime + kRateLimitPause);
+            history_.rateLimit(server.server, receiveTime);
             server.best.reset();
             finish(server, ServerOutcome::rateLimited);
+            break;
+        case ReplyVerdict::stopped:
+            server.best.reset();
+            finish(server, ServerOutcome::stopped);
             break;
     }
     settle(receiveTime);
@@ -83,7 +95,7 @@ bool Measurement::done(int64_t now) {
 }
 
 MeasurementResult Measurement::result() const {
-    MeasurementResult result{std::nullopt, 0, {}};
+    MeasurementResult result;
     std::vector<std::optional<ClockSample>> samples;
     for (const Server& server : servers_) {
         const ServerOutcome outcome = outcomeSoFar(server);
@@ -91,7 +103,7 @@ MeasurementResult Measurement::result() const {
         samples.push_back(outcome == ServerOutcome::answered ? server.best : std::nullopt);
         if (outcome != ServerOutcome::notAsked) result.tried += 1;
     }
-    result.chosen = chooseSample(samples);
+    result.selection = selectServers(samples);
     return result;
 }
 
@@ -100,7 +112,11 @@ void Measurement::settle(int64_t now) {
     size_t asking = 0;
     for (Server& server : servers_) {
         if (server.phase != Phase::asking) continue;
-        if (server.pending && (over || now - server.pending->sent >= kAnswerWindow)) server.pending.reset();
+        if (server.pending && (over || now - server.pending->sent >= kAnswerWindow)) {
+            // Unanswered: the name's next address is asked next.
+            server.pending.reset();
+            server.address = (server.address + 1) % server.addresses;
+        }
         if (!server.pending && (over || !mayAskAgain(server, now))) {
             finish(server, outcomeSoFar(server));
         } else {
@@ -112,14 +128,19 @@ void Measurement::settle(int64_t now) {
     for (Server& server : servers_) {
         if (asking == kServersAtOnce || now > lastRequestAt()) break;
         if (server.phase != Phase::waiting) continue;
-        switch (refusals_.standing(server.server, now)) {
-            case ServerRefusals::Standing::refused:
+        switch (history_.standing(server.server, now)) {
+            case ServerHistory::Standing::refused:
                 finish(server, ServerOutcome::refused);
                 break;
-            case ServerRefusals::Standing::rateLimited:
+            case ServerHistory::Standing::rateLimited:
                 finish(server, ServerOutcome::rateLimited);
                 break;
-            case ServerRefusals::Standing::askable:
+            case ServerHistory::Standing::askable:
+                // A name that gave no address has nowhere to be asked.
+                if (server.addresses == 0) {
+                    finish(server, ServerOutcome::noAnswer);
+                    break;
+                }
                 server.phase = Phase::asking;
                 server.due = now;
                 asking += 1;

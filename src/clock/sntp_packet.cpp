@@ -21,9 +21,11 @@ void writeWord(SntpPacket& bytes, size_t at, Word word) {
 ReplyReading kiss(uint32_t code) {
     if (code == kissCode("DENY") || code == kissCode("RSTR")) return {ReplyVerdict::refused, {}};
     if (code == kissCode("RATE")) return {ReplyVerdict::rateLimited, {}};
-    // Other codes (INIT, STEP, ...) ask nothing of a client that sends once
-    // in a while; such a reply just carries no time.
-    return kIgnored;
+    // Other codes (INIT: the server has no time yet; STEP: its clock just
+    // jumped; codes defined after this was written) say at least that the
+    // server has no time for us now: asking again within the same burst
+    // would only be a nuisance.
+    return {ReplyVerdict::stopped, {}};
 }
 
 }  // namespace
@@ -80,9 +82,18 @@ ReplyReading readSntpReply(std::span<const uint8_t> bytes, bool fromAsked, NtpTi
     // otherwise shut a good server out for as long as the program runs.
     if (header.origin != identity) return kIgnored;
     if (header.stratum == 0) return kiss(header.referenceId);
-    // Unsynchronized servers and stratum 16 and up do not know the time; a
-    // zero transmit timestamp is no time either.
-    if (header.leap == kLeapUnsynchronized || header.stratum > 15 || header.transmit == 0) return kIgnored;
+    // Unsynchronized servers and stratum 16 and up do not know the time. A
+    // zero timestamp is none: a server that never set T2 would otherwise put
+    // the offset half of 124 years off.
+    if (header.leap == kLeapUnsynchronized || header.stratum > 15 || header.receive == 0 || header.transmit == 0)
+        return kIgnored;
+    // A server whose own error is that large, or whose clock reads no finer
+    // than seconds, cannot give a time worth a start to the millisecond.
+    // Summed in 64 bits, doubled, so that neither overflows nor rounds.
+    if (uint64_t{header.rootDelay} + 2 * uint64_t{header.rootDispersion} > 2 * uint64_t{kMostRootDistance})
+        return kIgnored;
+    const auto precision = static_cast<int8_t>(header.precision);
+    if (precision > kCoarsestPrecision) return kIgnored;
     return {ReplyVerdict::accepted,
-            {header.receive, header.transmit, header.rootDelay, header.rootDispersion, header.stratum}};
+            {header.receive, header.transmit, header.rootDelay, header.rootDispersion, header.stratum, precision}};
 }

@@ -60,14 +60,16 @@ struct SntpReply {
     uint32_t rootDelay;       // 16.16 s: the server's round trip to its reference clock
     uint32_t rootDispersion;  // 16.16 s: the server's own error bound against it
     uint8_t stratum;
+    int8_t precision;  // log2 s: how finely the server reads its clock, 2^-20 s for about a microsecond
     bool operator==(const SntpReply&) const = default;
 };
 
 enum class ReplyVerdict {
     accepted,     // a server's time, to be used
-    ignored,      // not an answer to our request, or one that carries no time
+    ignored,      // not an answer to our request, or one that carries no time that can be true
     refused,      // Kiss-o'-Death DENY or RSTR: never ask this server again
     rateLimited,  // Kiss-o'-Death RATE: ask it less often
+    stopped,      // any other Kiss-o'-Death: ask it no more in this measurement
 };
 
 struct ReplyReading {
@@ -75,12 +77,23 @@ struct ReplyReading {
     SntpReply reply;  // all zero unless accepted
 };
 
+// The most a server may claim as its own error, root delay / 2 + root
+// dispersion, and still be used: a server that far from its reference has
+// no time worth a timed start (RFC 5905's distance threshold).
+inline constexpr uint32_t kMostRootDistance = 3 << 15;  // 1.5 s in 16.16
+// The coarsest precision a server may read its clock with: a second.
+inline constexpr int8_t kCoarsestPrecision = 0;
+
 // Judges the bytes that came back for a request sent with `identity`.
 // `fromAsked`: they came from the address and port the request went to.
 // Accepted: at least 48 bytes (more, such as extension fields, are not
 // read), mode server, version 3 or 4, the origin equal to `identity`, the
-// leap indicator not "unsynchronized", stratum 1 to 15, a transmit timestamp.
-// A Kiss-o'-Death is stratum 0 with an ASCII code; it counts only if it passes
-// the same checks up to the origin (its leap indicator is commonly 3, its
-// timestamps need not be set). Anything else is ignored.
+// leap indicator not "unsynchronized", stratum 1 to 15, a receive and a
+// transmit timestamp (neither 0), root delay / 2 + root dispersion at most
+// 1.5 s and a precision of a second or finer. A Kiss-o'-Death is stratum 0;
+// it counts only if it passes the same checks up to the origin (its leap
+// indicator is commonly 3, its timestamps need not be set), and its code
+// says what it asks: DENY and RSTR to keep away, RATE to ask less often,
+// any other code (INIT, STEP, a code not yet defined) at least to be left
+// alone for now. Anything else is ignored.
 ReplyReading readSntpReply(std::span<const uint8_t> bytes, bool fromAsked, NtpTimestamp identity);

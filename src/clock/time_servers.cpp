@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "clock/typed_text.h"
+#include "core/typed_text.h"
 
 namespace {
 
@@ -168,17 +168,4 @@ ServerField parseTimeServers(std::string_view utf8) {
         return {{}, ServerFieldError{ServerFieldError::Kind::tooMany, {}, servers.size()}};
     }
     return {std::move(servers), std::nullopt};
-}
-
-std::string serverFieldMessage(const ServerFieldError& error) {
-    switch (error.kind) {
-        case ServerFieldError::Kind::empty:
-            return "请填写时间服务器，例如 ntp.aliyun.com";
-        case ServerFieldError::Kind::malformed:
-            return "时间服务器地址有误：" + error.entry;
-        case ServerFieldError::Kind::tooMany:
-            return "时间服务器最多 " + std::to_string(kMostTimeServers) + " 个，现在有 " + std::to_string(error.count) +
-                   " 个";
-    }
-    return {};
 }

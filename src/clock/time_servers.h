@@ -1,6 +1,7 @@
 #pragma once
-// The time server field: which servers the clock is set from, as the user
-// types them, and what to say when the text names none that can be asked.
+// The time server field: which servers the standard time is measured from,
+// as the user types them, and which entry is wrong when the text names none
+// that can be asked.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +53,3 @@ struct ServerField {
 // entry naming a host and port named before is dropped; the names are
 // compared ignoring case. A malformed entry is reported before too many.
 ServerField parseTimeServers(std::string_view utf8);
-
-// The dialog's line for an error: "时间服务器地址有误：<entry>", "请填写时间服务器，
-// 例如 ntp.aliyun.com" for an empty field, "时间服务器最多 8 个，现在有 9 个".
-std::string serverFieldMessage(const ServerFieldError& error);

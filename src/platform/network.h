@@ -52,7 +52,9 @@ public:
         std::vector<uint8_t> bytes;  // as much as arrived, up to 1 KB
     };
     // The next datagram that arrived on any of them, waiting at most
-    // `timeoutUnits` (100 ns); nothing when none came.
+    // `timeoutUnits` (100 ns); nothing when none came. With no socket open
+    // nothing can come, and it waits the whole time: a caller's loop of
+    // receives never spins.
     std::optional<Datagram> receive(int64_t timeoutUnits);
 
 private:

@@ -5,85 +5,134 @@
 
 #include "clock/sntp_client.h"
 #include "platform/clocks_timers.h"
+#include "start/clock_lines.h"
 
 std::optional<int64_t> ClockSync::offset() const {
     if (!kept_.reading) return std::nullopt;
     return kept_.reading->offset;
 }
 
-std::string ClockSync::line(int64_t now) const {
-    if (measuring_ && !quiet_) return std::string(kMeasuringLine);
-    if (!said_.empty()) return said_;
-    if (kept_.reading) return aged_ ? keptReadingLines(*kept_.reading, now) : readingLines(*kept_.reading);
-    return std::string(kUnmeasuredLine);
+int64_t ClockSync::readingAge() const {
+    if (!kept_.reading) return 0;
+    return ::readingAge(*kept_.reading, platform::performanceCounter(), platform::performanceFrequency());
 }
 
-void ClockSync::measure(std::string_view serversText, bool quiet) {
-    giveUp();
+std::string ClockSync::line(int64_t now) const {
+    if ((measuring_ && !quiet_) || (putOff_ && !*putOff_)) return std::string(kMeasuringLine);
+    if (!said_.empty()) return said_;
+    std::string text = kept_.reading ? readingLine(*kept_.reading, readingAge())
+                       : failure_    ? failedLine(*failure_)
+                                     : std::string(kUnmeasuredLine);
+    // One more line at most, the one that matters most now.
+    std::string note;
+    if (pacedUntil_ && now < *pacedUntil_) {
+        note = pacedLine(*pacedUntil_ - now);
+    } else if (kept_.reading && failure_) {
+        note = keptAfterFailureLine(*failure_);
+    } else if (kept_.reading) {
+        note = leftOutLine(*kept_.reading);
+    }
+    if (!note.empty()) text += "\n" + note;
+    return text;
+}
+
+ClockSync::Began ClockSync::measure(std::string_view serversText, bool quiet) {
     kept_.serversText = std::string(serversText);
     const ServerField field = parseTimeServers(serversText);
     if (field.error) {
+        giveUp();
         said_ = serverFieldMessage(*field.error);
-        aged_ = false;
-        return;
+        failure_.reset();
+        return Began::nothing;
     }
-    // The work owns copies of all it uses: given up, it may run on alone.
+    const int64_t now = platform::systemTime();
+    const int64_t allowed = kept_.history->burstAllowedFrom(field.servers, now);
+    if (allowed > now) {
+        if (!quiet) {
+            said_.clear();
+            pacedUntil_ = allowed;
+        }
+        return Began::tooSoon;
+    }
+    giveUp();
+    // The work owns copies of all it uses, and shares the history, which
+    // learns of every request and kiss even once nobody waits for the work.
     struct Shared {
         std::vector<TimeServer> servers;
-        ServerRefusals refusals;
-        MeasurementResult result{};
+        std::shared_ptr<ServerHistory> history;
+        MeasurementResult result;
     };
-    auto shared = std::make_shared<Shared>(Shared{field.servers, kept_.refusals, {}});
+    auto shared = std::make_shared<Shared>(Shared{field.servers, kept_.history, {}});
     const bool started = job_.start(
         [shared](const std::atomic<bool>& givenUp) {
-            shared->result = measureStandardTime(shared->servers, shared->refusals, givenUp);
+            shared->result = measureStandardTime(shared->servers, *shared->history, givenUp);
         },
-        [this, shared] { finished(shared->result, shared->servers, std::move(shared->refusals)); });
+        [this, shared] { finished(shared->result, shared->servers); });
     if (!started) {
-        said_ = failedLine(0);
-        return;
+        said_ = failedLine(unreachedReason(0));
+        return Began::nothing;
     }
+    kept_.timeAndCounter = {now, platform::performanceCounter()};
     measuring_ = true;
     quiet_ = quiet;
-    if (!quiet) said_.clear();
+    if (!quiet) {
+        said_.clear();
+        pacedUntil_.reset();
+    }
+    return Began::measuring;
 }
 
 void ClockSync::giveUp() {
     job_.giveUp();
     measuring_ = false;
+    putOff_.reset();
 }
 
-void ClockSync::finished(const MeasurementResult& result, const std::vector<TimeServer>& servers,
-                         ServerRefusals refusals) {
+void ClockSync::finished(const MeasurementResult& result, const std::vector<TimeServer>& servers) {
     measuring_ = false;
-    kept_.refusals = std::move(refusals);
-    if (std::optional<ClockReading> reading = readingOf(result, servers)) {
-        // The counter now, for the sample just taken: the time between is
-        // the measurement's last moments, which no step of the clock falls in.
+    said_.clear();
+    if (std::optional<ClockReading> reading =
+            readingOf(result, servers, platform::systemTime(), platform::performanceCounter(),
+                      platform::performanceFrequency())) {
         kept_.reading = std::move(reading);
-        kept_.readingCounter = platform::performanceCounter();
-        kept_.reading->measuredAt = platform::systemTime();
-        said_.clear();
-        aged_ = false;
-    } else if (kept_.reading) {
-        // The last offset stays, and says how old it is.
-        said_.clear();
-        aged_ = true;
+        failure_.reset();
     } else {
-        said_ = failedLine(result.tried);
+        failure_ = failureReason(result, servers);
     }
     if (changed_) changed_();
 }
 
 void ClockSync::clockStepped() {
-    if (!kept_.reading) return;
+    const bool userWaits = measuring_ && !quiet_;
+    const bool measureAgain = measuring_ || putOff_ || kept_.reading;
     const int64_t now = platform::systemTime();
     const int64_t counter = platform::performanceCounter();
-    ClockReading& reading = *kept_.reading;
-    reading.offset = offsetAfterClockStep(reading.offset, reading.measuredAt, kept_.readingCounter, now, counter,
-                                          platform::performanceFrequency());
-    reading.measuredAt = now;
-    kept_.readingCounter = counter;
+    const int64_t frequency = platform::performanceFrequency();
+    if (kept_.reading) kept_.reading = carriedOverStep(*kept_.reading, now, counter, frequency);
+    if (kept_.timeAndCounter) {
+        const auto [time, counted] = *kept_.timeAndCounter;
+        kept_.history->clockStepped(clockStep(time, counted, now, counter, frequency));
+    }
+    kept_.timeAndCounter = {now, counter};
+    if (measuring_) {
+        job_.giveUp();
+        measuring_ = false;
+    }
+    if (measureAgain) putOff_ = !(userWaits || (putOff_ && !*putOff_));
     if (changed_) changed_();
-    measure(kept_.serversText, true);
+    tick();
+}
+
+void ClockSync::tick() {
+    if (!putOff_ || measuring_) return;
+    const ServerField field = parseTimeServers(kept_.serversText);
+    if (field.error) {
+        putOff_.reset();
+        return;
+    }
+    const int64_t now = platform::systemTime();
+    if (kept_.history->burstAllowedFrom(field.servers, now) > now) return;
+    const bool quiet = *putOff_;
+    putOff_.reset();
+    measure(kept_.serversText, quiet);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "clock/typed_text.h"
 #include "core/mul_div.h"
+#include "core/typed_text.h"
 #include "core/wrapping.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "clock/typed_text.h"
 #include "core/civil_date.h"
+#include "core/typed_text.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "clock/standard_time.h"
 #include "platform/clocks_timers.h"
 #include "platform/threads.h"
+#include "start/advance_field.h"
+#include "start/standard_moment.h"
 #include "start/start_time.h"
 
 namespace {
@@ -73,7 +74,8 @@ bool TimedStartModel::start(std::string_view timeUtf8, std::string_view advanceU
     setTime_ = moment->due;
     advanceMs_ = *advance;
     moment_ = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
-    remeasureAt_ = sync_.offset() ? remeasureAt(platform::systemTime(), moment_) : std::nullopt;
+    remeasured_ = false;
+    scheduleRemeasure();
     refreshing_ = refresh_.chosen();
     platform::keepAwake(true);
     if (refreshing_) {
@@ -102,23 +104,50 @@ bool TimedStartModel::setAlarm() {
 
 void TimedStartModel::tick() {
     refresh_.tick(dialogRect());
-    if (!waiting_) return;
-    warning_ = ready_.refresh(dialogRect());
-    if (remeasureAt_ && platform::systemTime() >= *remeasureAt_) {
-        remeasureAt_.reset();
-        sync_.measure(kept_.serversText, true);
+    if (waiting_) {
+        warning_ = ready_.refresh(dialogRect());
+        remeasureBeforeMoment();
     }
+    sync_.tick();
+}
+
+// Quietly, once, when the reading would be more than a minute old at the
+// moment. Until the servers may be asked again the next tick tries again:
+// their last burst, a failed one, was less than 15 s ago. A measurement
+// still on when the moment is near is given up, so that its answer cannot
+// move the moment under the hand-over; the reading it would have replaced
+// stays, as it does when the measurement fails. (The tick measures what a
+// set clock put off after this, so that nothing begins in the last second.)
+void TimedStartModel::remeasureBeforeMoment() {
+    const int64_t now = platform::systemTime();
+    if (now >= moment_ - kLastMeasurementBeforeMoment) {
+        // Nor may one begin: not the one a set clock put off either.
+        remeasureAt_.reset();
+        sync_.giveUp();
+        return;
+    }
+    if (!remeasureAt_ || now < *remeasureAt_ || sync_.measuring()) return;
+    if (sync_.measure(kept_.serversText, true) == ClockSync::Began::tooSoon) return;
+    remeasureAt_.reset();
+    remeasured_ = true;
+}
+
+void TimedStartModel::scheduleRemeasure() {
+    const bool due = sync_.offset() && !remeasured_;
+    remeasureAt_ = due ? remeasureAt(sync_.readingAge(), platform::systemTime(), moment_) : std::nullopt;
 }
 
 // The standard time changed (measured, measured again, carried over a step
-// of the PC's clock): the set time stays on the clock shown, and the
-// moment on the PC's clock moves with the offset.
+// of the PC's clock, or a measurement failed): the set time stays on the
+// clock shown, the moment on the PC's clock moves with the offset, and the
+// reading's age at the moment says whether to measure again before it.
 void TimedStartModel::clockChanged() {
     if (!waiting_) return;
     const int64_t moment = pcMoment(setTime_, sync_.offset().value_or(0), advanceMs_);
-    if (moment == moment_) return;
+    const bool moved = moment != moment_;
     moment_ = moment;
-    if (!setAlarm()) {
+    scheduleRemeasure();
+    if (moved && !setAlarm()) {
         cancel();
         alarmRefused_ = true;
     }

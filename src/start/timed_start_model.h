@@ -91,7 +91,8 @@ public:
     // no alarm (the explaining line then says so until the next try).
     bool start(std::string_view timeUtf8, std::string_view advanceUtf8);
     // Ten times a second: the run kept ready, and what it says of the
-    // target; a long wait's standard time measured again before its moment.
+    // target; the standard time measured again before a moment on it, when
+    // the reading would be more than a minute old then.
     void tick();
     // 取消 while waiting: the wait ends with no click; a measurement under
     // way is given up.
@@ -120,6 +121,8 @@ private:
     void beginRefresh();
     std::optional<RECT> dialogRect() const;
     void clockChanged();
+    void scheduleRemeasure();
+    void remeasureBeforeMoment();
     bool setAlarm();
     void endWait();
 
@@ -137,6 +140,7 @@ private:
     int32_t advanceMs_ = 0;
     int64_t moment_ = 0;  // on the PC's clock
     std::optional<int64_t> remeasureAt_;
-    std::string warning_;  // what the run said of the target at the last tick
+    bool remeasured_ = false;  // the measurement before the moment was made, whatever came of it
+    std::string warning_;      // what the run said of the target at the last tick
     platform::Alarm alarm_;
 };

@@ -5,8 +5,9 @@
 // documented; the offset a client measures is the one the server was given,
 // its round trip the delays it was given, and an asymmetric path is off by
 // half the difference; requests that overlap are each answered at their own
-// time; every misbehaviour answers as documented; what is no request gets no
-// answer; and the same seed draws the same delays.
+// time; every misbehaviour answers as documented; its clock moves when told
+// to; what is no request gets no answer; and the same seed draws the same
+// delays.
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -440,6 +441,7 @@ TEST(SntpServer, EachMisbehaviourAnswersAsDocumented) {
         server,        // T2 the server's clock, T3 a microsecond later
         echoed,        // both the request's transmit timestamp
         zeroTransmit,  // T2 the server's clock, T3 zero
+        zeroReceive,   // T2 zero, T3 the server's clock
         noTransmit,    // T2 the server's clock, no T3 at all
     };
     struct Case {
@@ -462,6 +464,7 @@ TEST(SntpServer, EachMisbehaviourAnswersAsDocumented) {
         {SntpMisbehaviour::leap3, 48, 3, 2, kLoopback, true, Times::server, true},
         {SntpMisbehaviour::stratum16, 48, 0, 16, kLoopback, true, Times::server, true},
         {SntpMisbehaviour::zeroTransmit, 48, 0, 2, kLoopback, true, Times::zeroTransmit, true},
+        {SntpMisbehaviour::zeroReceive, 48, 0, 2, kLoopback, true, Times::zeroReceive, true},
         {SntpMisbehaviour::otherPort, 48, 0, 2, kLoopback, true, Times::server, false},
     };
     for (const Case& c : cases) {
@@ -497,6 +500,12 @@ TEST(SntpServer, EachMisbehaviourAnswersAsDocumented) {
             EXPECT_EQ(reply->transmit(), request.identity);
             continue;
         }
+        if (c.times == Times::zeroReceive) {
+            EXPECT_EQ(reply->receive(), 0u);
+            EXPECT_GE(fractionsBetween(reply->transmit(), t1), 0);
+            EXPECT_LE(fractionsBetween(reply->transmit(), t4), 0);
+            continue;
+        }
         EXPECT_GE(fractionsBetween(reply->receive(), t1), 0);
         EXPECT_LE(fractionsBetween(reply->receive(), t4), 0);
         if (c.times == Times::server) {
@@ -504,6 +513,18 @@ TEST(SntpServer, EachMisbehaviourAnswersAsDocumented) {
         } else if (c.times == Times::zeroTransmit) {
             EXPECT_EQ(reply->transmit(), 0u);
         }
+    }
+}
+
+// A clock that moves: the first two replies at the offset asked, the ones
+// after 40 ms further ahead.
+TEST(SntpServer, ItsClockMovesBySetAmountAfterSetRequests) {
+    SntpServer server({.offsetMs = 100, .stepMs = 40, .stepAfter = 2});
+    Client client;
+    const std::vector<LoggedExchange> done = exchanges(client, server, 4);
+    ASSERT_EQ(done.size(), 4u);
+    for (size_t i = 0; i < done.size(); ++i) {
+        EXPECT_NEAR(done[i].wayOutMs(i < 2 ? 100 : 140), 0, kMicrosecondMs) << "reply " << i;
     }
 }
 

@@ -2,10 +2,12 @@
 // 127.0.0.1, each with a clock a known offset from this machine's: the
 // dialog's clock line after 对时, the offset within the bound it states; a
 // timed start on standard time, its first click at the set time less the
-// offset on the PC's clock; servers that answer wrongly or not at all,
-// which leave the PC's clock in use and say so; a field that names no
-// server, which sends nothing; and the adjustment, which moves the first
-// click by its amount.
+// offset on the PC's clock; of three servers, the two that agree, the odd
+// one left out; servers that answer wrongly or not at all, which leave the
+// PC's clock in use and say so; no second burst within 15 s; a reading that
+// ages, its bound growing, measured again before the moment of a start; a
+// field that names no server, which sends nothing; and the adjustment,
+// which moves the first click by its amount.
 
 #include <gtest/gtest.h>
 
@@ -82,10 +84,10 @@ protected:
             waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).starts_with("将于 "); }, kPromptly));
     }
 
-    // The run's box once it came, and when the target handled the run's first
-    // click (system time); the run must be the grid's, exactly.
-    int64_t firstClickOfTheRun(std::string& boxText) {
-        const auto box = app.waitForMessageBox(kMeasurement);
+    // The run's box once it came, within `limit`, and when the target handled
+    // the run's first click (system time); the run must be the grid's, exactly.
+    int64_t firstClickOfTheRun(std::string& boxText, milliseconds limit = kMeasurement) {
+        const auto box = app.waitForMessageBox(limit);
         EXPECT_TRUE(box.has_value()) << "no run";
         if (!box) return 0;
         boxText = box->text;
@@ -151,8 +153,9 @@ TEST_F(StandardTime, ATimedStartOnStandardTimeClicksAtTheSetTimeLessTheOffset) {
                 static_cast<double>(arrival - pcDue) / kUnitsPerMs);
 }
 
-// Servers that answer with no time, or wrongly, or not at all: each is
-// asked and none of their answers counts, so three of them side by side give
+// Servers that answer with no time, or wrongly, or not at all, or with a
+// time that cannot be trusted (no receive timestamp, over 1.5 s from their
+// reference): each is asked and none of their answers counts, so three of them side by side give
 // the failure line, and the timed start goes on by the PC's clock. A server
 // that refused us is not asked again.
 TEST_F(StandardTime, ServersThatGiveNoTimeLeaveThePCsClockAndSayIt) {
@@ -161,6 +164,7 @@ TEST_F(StandardTime, ServersThatGiveNoTimeLeaveThePCsClockAndSayIt) {
         {SntpMisbehaviour::deny, SntpMisbehaviour::rstr, SntpMisbehaviour::rate},
         {SntpMisbehaviour::silent, SntpMisbehaviour::wrongOrigin, SntpMisbehaviour::shortReply},
         {SntpMisbehaviour::leap3, SntpMisbehaviour::otherPort, SntpMisbehaviour::zeroTransmit},
+        {SntpMisbehaviour::zeroReceive, SntpMisbehaviour::stratum16, SntpMisbehaviour::none},
     };
     const HWND dialog = openWithServers("");
     ASSERT_NE(dialog, nullptr);
@@ -168,8 +172,11 @@ TEST_F(StandardTime, ServersThatGiveNoTimeLeaveThePCsClockAndSayIt) {
         std::vector<std::unique_ptr<SntpServer>> servers;
         std::string field;
         for (const SntpMisbehaviour misbehaviour : group) {
-            servers.push_back(std::make_unique<SntpServer>(
-                SntpServerOptions{.offsetMs = 1234, .outMs = 5, .backMs = 5, .misbehaviour = misbehaviour}));
+            // A server that answers well but for being over 1.5 s from its
+            // reference (root delay / 2 + root dispersion).
+            const double rootDelayMs = misbehaviour == SntpMisbehaviour::none ? 3000 : 0.5;
+            servers.push_back(std::make_unique<SntpServer>(SntpServerOptions{
+                .offsetMs = 1234, .outMs = 5, .backMs = 5, .misbehaviour = misbehaviour, .rootDelayMs = rootDelayMs}));
             field += servers.back()->address() + " ";
         }
         SCOPED_TRACE(field);
@@ -194,6 +201,81 @@ TEST_F(StandardTime, ServersThatGiveNoTimeLeaveThePCsClockAndSayIt) {
     EXPECT_GE(arrival, at.due);
     EXPECT_LE(arrival - at.due, kLateAtMost);
     EXPECT_TRUE(box.starts_with("抢班完成\r\n\r\n定时 " + at.text + "，第一次点击 ")) << box;
+}
+
+// Three servers, the quickest of them half a second ahead of the other two
+// (the tightest bound of the three): the two that agree decide, and the line
+// names the one left out.
+TEST_F(StandardTime, OfThreeServersTheTwoThatAgreeDecide) {
+    const SntpServer odd({.offsetMs = 1734, .outMs = 1, .backMs = 1});
+    const SntpServer a({.offsetMs = 1234, .outMs = 5, .backMs = 5});
+    const SntpServer b({.offsetMs = 1234, .outMs = 6, .backMs = 6});
+    const HWND dialog = openWithServers(odd.address() + " " + a.address() + " " + b.address());
+    ASSERT_NE(dialog, nullptr);
+    const std::string line = measure(dialog);
+    const Shown shown = shownOffset(line);
+    EXPECT_LE(std::llabs(shown.offset - 1234 * kUnitsPerMs), shown.bound) << line;
+    EXPECT_TRUE(line.ends_with("）\n时间服务器之间不一致，没有用：" + odd.address())) << line;
+    for (const SntpServer* server : {&odd, &a, &b}) EXPECT_GE(server->requests(), 1u) << "a server never asked";
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 取消)));
+}
+
+// 对时 pressed twice a second apart sends one burst, and the line says when
+// it can measure again. A minute on, the reading shows its age and a bound
+// grown by 6 ms. A start 25 s ahead then measures again 10 s before its
+// moment, by when the server's clock has moved 40 ms, and the run follows
+// the server as it is then: 40 ms earlier on the PC's clock than the first
+// reading would have put it.
+TEST_F(StandardTime, AReadingAgesAndIsMeasuredAgainBeforeTheMoment) {
+    const SntpServer server({.offsetMs = 1234, .outMs = 5, .backMs = 5, .stepMs = 40, .stepAfter = 1});
+    const HWND dialog = openWithServers(server.address());
+    ASSERT_NE(dialog, nullptr);
+    const std::string first = measure(dialog);
+    const int64_t measuredAt = preciseSystemTime();
+    const Shown fresh = shownOffset(first);
+    EXPECT_LE(std::llabs(fresh.offset - 1234 * kUnitsPerMs), fresh.bound) << first;
+    ASSERT_EQ(server.requests(), 1u) << "a 10 ms round trip needs one request";
+
+    waitUntil([&] { return preciseSystemTime() >= measuredAt + 1000 * kUnitsPerMs; }, 2s);
+    ASSERT_TRUE(clickWindow(dialogControl(dialog, 对时)));
+    const std::string paced =
+        waitForValue([&] { return windowText(dialogControl(dialog, 时钟行)); },
+                     [](const std::string& line) { return line.find("刚对过时") != line.npos; }, kPromptly);
+    EXPECT_NE(paced.find("）\n刚对过时，1"), paced.npos) << "the reading, and 13 or 14 s to wait: " << paced;
+    EXPECT_TRUE(paced.ends_with(" 秒后才能再对时")) << paced;
+    EXPECT_EQ(server.waitForRequests(2, 2000ms), 1u) << "a second burst within 15 s";
+
+    const std::string aged =
+        waitForValue([&] { return windowText(dialogControl(dialog, 时钟行)); },
+                     [](const std::string& line) { return line.find("1 分钟前") != line.npos; }, 75s);
+    const Shown old = shownOffset(aged);
+    EXPECT_TRUE(aged.ends_with("秒，1 分钟前，" + server.address() + "）")) << aged;
+    EXPECT_EQ(old.offset, fresh.offset);
+    EXPECT_GE(old.bound, fresh.bound + 5 * kUnitsPerMs) << "a minute grows it by 6 ms: " << first << " / " << aged;
+
+    // 25 s ahead on standard time as first measured, to the millisecond.
+    const int64_t standardDue = (preciseSystemTime() + fresh.offset + 25'000 * kUnitsPerMs) / kUnitsPerMs * kUnitsPerMs;
+    startWaiting(dialog, localClockText(standardDue));
+    EXPECT_EQ(server.waitForRequests(2, 30s), 2u) << "not measured again before the moment";
+    const int64_t trueOffset = 1274 * kUnitsPerMs;
+    const int64_t pcDue = standardDue - trueOffset;
+    const std::vector<int64_t> asked = server.requestTimes();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(pcDue - asked[1]) / kUnitsPerMs, 10'000.0, 1'000.0)
+        << "measured again other than 10 s before the moment";
+    const std::string again =
+        waitForValue([&] { return windowText(dialogControl(dialog, 时钟行)); },
+                     [](const std::string& line) { return line.find("快 1.27") != line.npos; }, 5s);
+    const Shown now = shownOffset(again);
+    EXPECT_LE(std::llabs(now.offset - trueOffset), now.bound) << again;
+
+    std::string box;
+    const int64_t arrival = firstClickOfTheRun(box, 20s);
+    EXPECT_GE(arrival, pcDue - now.bound) << "the first click " << (pcDue - arrival) / 10 << " us early";
+    EXPECT_LE(arrival, pcDue + now.bound + kLateAtMost) << "the first click " << (arrival - pcDue) / 10 << " us late";
+    EXPECT_LT(arrival, standardDue - fresh.offset) << "at the moment the first reading gave";
+    std::printf("first click handled %.3f ms after the set time less the offset measured again\n",
+                static_cast<double>(arrival - pcDue) / kUnitsPerMs);
 }
 
 // A field that names no server as it must sends nothing, and says which

@@ -46,6 +46,8 @@ const char* verdictName(ReplyVerdict verdict) {
             return "refused";
         case ReplyVerdict::rateLimited:
             return "rate limited";
+        case ReplyVerdict::stopped:
+            return "stopped";
     }
     return "?";
 }
@@ -61,13 +63,21 @@ ReplyReading expectedReading(std::span<const uint8_t> bytes, bool fromAsked, Ntp
         const std::string_view code(reinterpret_cast<const char*>(bytes.data()) + 12, 4);
         if (code == "DENY" || code == "RSTR") return {ReplyVerdict::refused, {}};
         if (code == "RATE") return {ReplyVerdict::rateLimited, {}};
-        return ignored;
+        return {ReplyVerdict::stopped, {}};
     }
+    const uint64_t receive = bigEndian(bytes, 32, 8);
     const uint64_t transmit = bigEndian(bytes, 40, 8);
-    if (leap == 3 || stratum > 15 || transmit == 0) return ignored;
+    if (leap == 3 || stratum > 15 || receive == 0 || transmit == 0) return ignored;
+    // Root delay / 2 + root dispersion in seconds, exactly as doubles hold
+    // 16.16 values, at most 1.5; a precision (a signed byte) of 2^0 s or finer.
+    const double rootDelay = static_cast<double>(bigEndian(bytes, 4, 4)) / 65536;
+    const double rootDispersion = static_cast<double>(bigEndian(bytes, 8, 4)) / 65536;
+    if (rootDelay / 2 + rootDispersion > 1.5) return ignored;
+    const auto precision = static_cast<int8_t>(bytes[3]);
+    if (precision > 0) return ignored;
     return {ReplyVerdict::accepted,
-            {bigEndian(bytes, 32, 8), transmit, static_cast<uint32_t>(bigEndian(bytes, 4, 4)),
-             static_cast<uint32_t>(bigEndian(bytes, 8, 4)), static_cast<uint8_t>(stratum)}};
+            {receive, transmit, static_cast<uint32_t>(bigEndian(bytes, 4, 4)),
+             static_cast<uint32_t>(bigEndian(bytes, 8, 4)), static_cast<uint8_t>(stratum), precision}};
 }
 
 bool same(const ReplyReading& a, const ReplyReading& b) { return a.verdict == b.verdict && a.reply == b.reply; }
@@ -112,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     header.version = 4;
     header.mode = kModeServer;
     header.stratum = reading.reply.stratum;
+    header.precision = static_cast<uint8_t>(reading.reply.precision);
     header.rootDelay = reading.reply.rootDelay;
     header.rootDispersion = reading.reply.rootDispersion;
     header.origin = identity;

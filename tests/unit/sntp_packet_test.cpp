@@ -1,5 +1,6 @@
-// The request's bytes and the reply's verdict: each rule a reply must pass,
-// each Kiss-o'-Death code, and any length of bytes.
+// The request's bytes and the reply's verdict: each rule a reply must pass
+// (the server's own error and precision among them), each Kiss-o'-Death
+// code, and any length of bytes.
 
 #include "clock/sntp_packet.h"
 
@@ -89,7 +90,7 @@ TEST(SntpPacketTest, AnAcceptedReplyGivesTheServersTimesAndErrorTerms) {
     const SntpPacket packet = encodeSntp(goodReply());
     const ReplyReading reading = readSntpReply(packet, true, kIdentity);
     EXPECT_EQ(reading.verdict, ReplyVerdict::accepted);
-    EXPECT_EQ(reading.reply, (SntpReply{0xEA0B1C3080000000, 0xEA0B1C3080010000, 0x00000B00, 0x00000040, 2}));
+    EXPECT_EQ(reading.reply, (SntpReply{0xEA0B1C3080000000, 0xEA0B1C3080010000, 0x00000B00, 0x00000040, 2, -23}));
 }
 
 TEST(SntpPacketTest, AReplyCountsOnlyIfItPassesEveryRule) {
@@ -118,7 +119,45 @@ TEST(SntpPacketTest, AReplyCountsOnlyIfItPassesEveryRule) {
         {"stratum 16 is unsynchronized", [](SntpHeader& h) { h.stratum = 16; }, ReplyVerdict::ignored},
         {"stratum 255", [](SntpHeader& h) { h.stratum = 255; }, ReplyVerdict::ignored},
         {"no transmit timestamp", [](SntpHeader& h) { h.transmit = 0; }, ReplyVerdict::ignored},
-        {"the receive timestamp is not checked", [](SntpHeader& h) { h.receive = 0; }, ReplyVerdict::accepted},
+        // Alone, such a server would move the start by decades.
+        {"no receive timestamp", [](SntpHeader& h) { h.receive = 0; }, ReplyVerdict::ignored},
+        // Root delay / 2 + root dispersion, the server's own error, at most 1.5 s.
+        {"1.5 s from its reference, all dispersion",
+         [](SntpHeader& h) {
+             h.rootDelay = 0;
+             h.rootDispersion = 0x18000;
+         },
+         ReplyVerdict::accepted},
+        {"past 1.5 s by 2^-16 s",
+         [](SntpHeader& h) {
+             h.rootDelay = 0;
+             h.rootDispersion = 0x18001;
+         },
+         ReplyVerdict::ignored},
+        {"a 3 s root delay counts half",
+         [](SntpHeader& h) {
+             h.rootDelay = 0x30000;
+             h.rootDispersion = 0;
+         },
+         ReplyVerdict::accepted},
+        {"and with 2^-16 s of dispersion is too far",
+         [](SntpHeader& h) {
+             h.rootDelay = 0x30000;
+             h.rootDispersion = 1;
+         },
+         ReplyVerdict::ignored},
+        {"1 s of each, 1.5 s in all",
+         [](SntpHeader& h) {
+             h.rootDelay = 0x10000;
+             h.rootDispersion = 0x10000;
+         },
+         ReplyVerdict::accepted},
+        {"the widest fields do not wrap", [](SntpHeader& h) { h.rootDelay = h.rootDispersion = 0xFFFFFFFF; },
+         ReplyVerdict::ignored},
+        {"a clock read to the second", [](SntpHeader& h) { h.precision = 0; }, ReplyVerdict::accepted},
+        {"to two seconds: too coarse", [](SntpHeader& h) { h.precision = 1; }, ReplyVerdict::ignored},
+        {"to 2^127 s", [](SntpHeader& h) { h.precision = 0x7F; }, ReplyVerdict::ignored},
+        {"to 2^-128 s", [](SntpHeader& h) { h.precision = 0x80; }, ReplyVerdict::accepted},
     };
     for (const Case& c : cases) {
         SntpHeader header = goodReply();
@@ -142,9 +181,10 @@ TEST(SntpPacketTest, AKissOfDeathCountsOnlyWithAKnownCodeAndOurOrigin) {
         {"DENY: access denied", kissOfDeath("DENY"), ReplyVerdict::refused},
         {"RSTR: access restricted", kissOfDeath("RSTR"), ReplyVerdict::refused},
         {"RATE: asked too often", kissOfDeath("RATE"), ReplyVerdict::rateLimited},
-        {"INIT asks nothing of us", kissOfDeath("INIT"), ReplyVerdict::ignored},
-        {"nor does an unknown code", kissOfDeath("XXXX"), ReplyVerdict::ignored},
-        {"codes are upper case", kissOfDeath("deny"), ReplyVerdict::ignored},
+        {"INIT: no time for us yet", kissOfDeath("INIT"), ReplyVerdict::stopped},
+        {"STEP: its clock just jumped", kissOfDeath("STEP"), ReplyVerdict::stopped},
+        {"a code not defined: at least not now", kissOfDeath("XXXX"), ReplyVerdict::stopped},
+        {"codes are upper case: this is another", kissOfDeath("deny"), ReplyVerdict::stopped},
         {"a kiss with leap 0 is one too", with(kissOfDeath("DENY"), [](SntpHeader& h) { h.leap = 0; }),
          ReplyVerdict::refused},
         {"a forged kiss: another origin", with(kissOfDeath("DENY"), [](SntpHeader& h) { h.origin = 0; }),

@@ -1,13 +1,17 @@
 // 对时 in the timed start: the standard time measured over the fake network
-// from the servers typed, as the dialog asks for it; its line; the timed
-// start on standard time and its adjustment; the wait kept right while
-// Windows sets the PC's clock and before a long wait's moment; and nothing
+// from the servers typed, as the dialog asks for it; its line, its bound
+// growing with its age; the majority of several servers; the timed start on
+// standard time and its adjustment; the wait kept right while Windows sets
+// the PC's clock and measured again before its moment; no server asked
+// again within 15 s, none that refused us asked again at all; and nothing
 // sent that the user did not ask for.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@ namespace {
 
 using fake::kMs;
 using fake::kSecond;
+constexpr int64_t kMinute = 60 * kSecond;
 using Misbehaviour = fake::TimeServer::Misbehaviour;
 
 const int64_t k1500 = fake::utcTime(2024, 3, 15, 7, 0, 0);  // 15:00:00.000 local
@@ -111,6 +116,11 @@ TEST_F(StandardTimeStartTest, AServerThatDoesNotAnswerLeavesThePCsClockAndSaysSo
         {"not synchronised (leap indicator 3)", [](fake::TimeServer& s) { s.misbehaviour = Misbehaviour::leap3; }},
         {"a reply from another port", [](fake::TimeServer& s) { s.misbehaviour = Misbehaviour::otherPort; }},
         {"a name that does not resolve", [](fake::TimeServer& s) { s.resolves = false; }},
+        {"a receive timestamp of zero", [](fake::TimeServer& s) { s.misbehaviour = Misbehaviour::zeroReceive; }},
+        {"2 s from its reference", [](fake::TimeServer& s) { s.misbehaviour = Misbehaviour::farFromReference; }},
+        {"a clock read to two seconds", [](fake::TimeServer& s) { s.precision = 1; }},
+        {"INIT", [](fake::TimeServer& s) { s.misbehaviour = Misbehaviour::init; }},
+        {"no socket to be had", [](fake::TimeServer&) { fake::world().socketsRefused = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,45 +228,277 @@ TEST_F(StandardTimeStartTest, TheAdjustmentMovesTheMomentByItsAmount) {
     }
 }
 
-// A wait of more than ten minutes measures again a minute before its
-// moment, quietly, and moves the moment by the change; when that fails, the
-// offset measured before stays, and the line says how old it is.
-TEST_F(StandardTimeStartTest, ALongWaitMeasuresAgainAMinuteBeforeItsMoment) {
-    inTheDialog([&](TimedStartModel& start) {
-        measure(start);
-        const int64_t first = context.standardTime.reading->offset;
-        ASSERT_TRUE(start.start("15:30", "0"));  // half an hour ahead
-        const int64_t moment = start.runMoment().pcMoment;
-        os.now = moment - 61 * kSecond;
-        start.tick();
-        EXPECT_FALSE(fake::finishJob()) << "measured again early";
-        os.now = moment - 59 * kSecond;
-        os.timeServers[0].offset = 1300 * kMs;  // the PC's clock drifted 66 ms meanwhile
-        start.tick();
-        EXPECT_TRUE(start.clockLine().starts_with("标准时间比本机快 1.23")) << "quietly: " << start.clockLine();
-        ASSERT_TRUE(fake::finishJob());
-        const int64_t second = context.standardTime.reading->offset;
-        EXPECT_NEAR(static_cast<double>(second - first), 66.0 * kMs, 1.0 * kMs);
-        EXPECT_EQ(start.runMoment().pcMoment, moment - (second - first));
-        EXPECT_EQ(*os.alarmDue, start.runMoment().pcMoment - kHandOverLead);
-        start.cancel();
-    });
+// Before a moment on standard time the reading is measured again, quietly,
+// 10 s before it, whenever it would otherwise be more than a minute old at
+// the moment: whatever the wait's length, measured before 开始 or during the
+// wait; at once when the moment is nearer. The moment moves with what it
+// finds.
+TEST_F(StandardTimeStartTest, TheReadingIsMeasuredAgainBeforeTheMomentWhenItWouldBeOld) {
+    struct Case {
+        const char* name;
+        const char* setTime;
+        int64_t readBeforeStart;            // the reading taken that long before 开始
+        std::optional<int64_t> readBefore;  // or during the wait, that long before the moment
+        std::optional<int64_t> lead;        // measured again that long before the moment, or not at all
+    };
+    const Case cases[] = {
+        {"10 s, read just before", "14:59:10", 0, std::nullopt, std::nullopt},
+        {"10 s, read 5 min before: at once", "14:59:10", 5 * kMinute, std::nullopt, 10 * kSecond},
+        {"2 min, read at 开始", "15:01", 0, std::nullopt, 10 * kSecond},
+        {"2 min, read during the wait 30 s before", "15:01", 0, 30 * kSecond, std::nullopt},
+        {"3 h, read at 开始", "18:00", 0, std::nullopt, 10 * kSecond},
+        {"3 h, read during the wait an hour before", "18:00", 0, 60 * kMinute, 10 * kSecond},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        inTheDialog([&](TimedStartModel& start) {
+            const int64_t startAt = os.now;
+            os.now = startAt - c.readBeforeStart;
+            measure(start);
+            os.now = startAt;
+            ASSERT_TRUE(start.start(c.setTime, "0"));
+            const int64_t setTime = start.runMoment().setTime;
+            if (c.readBefore) {
+                os.now = start.runMoment().pcMoment - *c.readBefore;
+                measure(start);
+            }
+            const int64_t moment = start.runMoment().pcMoment;
+            // The PC's clock drifted: the servers now say 20 ms more.
+            os.timeServers[0].offset += 20 * kMs;
+            const int64_t due = c.lead ? std::max(os.now, moment - *c.lead) : moment - kSecond - 1;
+            if (due > os.now) {
+                os.now = due - kMs;
+                start.tick();
+                EXPECT_FALSE(fake::finishJob()) << "measured again early";
+                os.now = due;
+            }
+            start.tick();
+            if (!c.lead) {
+                EXPECT_FALSE(fake::finishJob()) << "measured again, though the reading is fresh enough";
+                EXPECT_EQ(start.runMoment().pcMoment, moment);
+                start.cancel();
+                return;
+            }
+            EXPECT_TRUE(start.clockLine().starts_with("标准时间比本机快 1.23")) << "quietly: " << start.clockLine();
+            ASSERT_TRUE(fake::finishJob()) << "not measured again";
+            EXPECT_NEAR(static_cast<double>(moment - start.runMoment().pcMoment), 20.0 * kMs, 1.0 * kMs)
+                << "the moment follows the servers";
+            EXPECT_EQ(start.runMoment().setTime, setTime);
+            EXPECT_EQ(*os.alarmDue, start.runMoment().pcMoment - kHandOverLead);
+            start.cancel();
+        });
+    }
+}
 
-    SetUp();
+// When the measurement before the moment fails, the reading before it
+// stays, with the bound it has grown to, and the line says both.
+TEST_F(StandardTimeStartTest, WhenTheMeasurementBeforeTheMomentFailsTheOldReadingStays) {
     inTheDialog([&](TimedStartModel& start) {
         measure(start);
         ASSERT_TRUE(start.start("15:30", "0"));
         const int64_t moment = start.runMoment().pcMoment;
-        os.now = moment - 59 * kSecond;
-        os.timeServers[0].misbehaviour = Misbehaviour::silent;
+        os.now = moment - 10 * kSecond;
+        os.timeServers[0].resolves = false;  // no request goes: the failure comes at once
         start.tick();
         ASSERT_TRUE(fake::finishJob());
         EXPECT_EQ(start.runMoment().pcMoment, moment) << "the offset measured before stays";
         const std::string line = start.clockLine();
-        EXPECT_TRUE(line.starts_with("标准时间比本机快 1.234 秒（误差 ±")) << line;
-        EXPECT_TRUE(line.ends_with("，ntp.test，30 分钟前）")) << line;
+        const auto [offset, bound] = shownOffset(line);
+        EXPECT_NEAR(offset, 1234.0, 1.0);
+        EXPECT_GE(bound, 180.0) << "half an hour at 0.1 ms a second: " << line;
+        EXPECT_TRUE(
+            line.ends_with("秒，30 分钟前，ntp.test）\n对时失败：连不上时间服务器（试了 1 个）。仍用上次的结果。"))
+            << line;
+        os.now += kSecond;
+        start.tick();
+        EXPECT_FALSE(fake::finishJob()) << "measured again after it failed: once is enough";
         start.cancel();
     });
+}
+
+// A measurement still under way a second before the moment is given up, so
+// that nothing it says can move the moment under the hand-over; the run
+// goes at the moment the reading before it gave.
+TEST_F(StandardTimeStartTest, AMeasurementStillOnJustBeforeTheMomentIsGivenUp) {
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        ASSERT_TRUE(start.start("15:01", "0"));
+        const int64_t moment = start.runMoment().pcMoment;
+        os.now = moment - 10 * kSecond;
+        start.tick();
+        ASSERT_TRUE(os.pendingJob) << "not measured again";
+        const size_t givenUp = fake::callsOf({"giveUpJob"}).size();
+        os.now = moment - kSecond - kMs;
+        start.tick();
+        EXPECT_EQ(fake::callsOf({"giveUpJob"}).size(), givenUp) << "given up too early";
+        os.now = moment - kSecond;
+        start.tick();
+        EXPECT_EQ(fake::callsOf({"giveUpJob"}).size(), givenUp + 1);
+        EXPECT_EQ(start.runMoment().pcMoment, moment);
+        fake::fireAlarm();
+    });
+    EXPECT_EQ(os.presses.size(), 5u);
+}
+
+// The bound the line shows is the one that holds when it is shown: a reading
+// kept while the program runs is shown an hour later with its bound grown
+// by 0.36 s and its age.
+TEST_F(StandardTimeStartTest, AReadingKeptShowsItsAgeAndItsGrownBound) {
+    std::pair<double, double> fresh;
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        fresh = shownOffset(start.clockLine());
+    });
+    os.now += 60 * kMinute;
+    inTheDialog([&](TimedStartModel& start) {
+        const std::string line = start.clockLine();
+        const auto [offset, bound] = shownOffset(line);
+        EXPECT_EQ(offset, fresh.first);
+        EXPECT_NEAR(bound, fresh.second + 360.0, 1.0) << line;
+        EXPECT_TRUE(line.ends_with("秒，1 小时前，ntp.test）")) << line;
+    });
+}
+
+// Of three servers, the two that agree decide, and the line names the one
+// left out, though its bound is the tightest; two that disagree decide
+// nothing, and the timed start goes on by the PC's clock.
+TEST_F(StandardTimeStartTest, TheMajorityOfTheServersDecides) {
+    os.timeServers = {{.host = "fast.test", .offset = 1734 * kMs, .out = 1 * kMs, .back = 1 * kMs},
+                      {.host = "a.test", .offset = 1234 * kMs, .out = 5 * kMs, .back = 5 * kMs},
+                      {.host = "b.test", .offset = 1234 * kMs, .out = 6 * kMs, .back = 6 * kMs}};
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start, "fast.test a.test b.test");
+        const std::string line = start.clockLine();
+        EXPECT_NEAR(shownOffset(line).first, 1234.0, 1.0) << line;
+        EXPECT_TRUE(line.ends_with("秒，a.test）\n时间服务器之间不一致，没有用：fast.test")) << line;
+    });
+
+    SetUp();
+    os.timeServers = {{.host = "a.test", .offset = 1734 * kMs, .out = 5 * kMs, .back = 5 * kMs},
+                      {.host = "b.test", .offset = 1234 * kMs, .out = 5 * kMs, .back = 5 * kMs}};
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start, "a.test b.test");
+        EXPECT_EQ(start.clockLine(), "对时失败：两个时间服务器不一致（a.test 和 b.test）。仍按本机时钟。");
+        EXPECT_FALSE(start.runMoment().standardTime.has_value()) << "not on standard time";
+    });
+}
+
+// A name that resolves to two addresses, the first of them silent: the
+// second is asked next, and its time is used.
+TEST_F(StandardTimeStartTest, ANamesSecondAddressIsAskedWhenTheFirstIsSilent) {
+    os.timeServers = {{.host = "ntp.test", .misbehaviour = Misbehaviour::silent},
+                      {.host = "ntp.test", .offset = 1234 * kMs, .out = 5 * kMs, .back = 5 * kMs}};
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        EXPECT_NEAR(shownOffset(start.clockLine()).first, 1234.0, 1.0) << start.clockLine();
+    });
+    EXPECT_EQ(os.timeServers[0].requests, 1);
+    EXPECT_EQ(os.timeServers[1].requests, 1);
+}
+
+// With no socket to wait on, the measurement still waits out its schedule
+// in the system, in waits of up to 50 ms, and never asks for none at all;
+// a name with no address ends at once.
+TEST_F(StandardTimeStartTest, OfflineTheMeasurementWaitsAndNeverSpins) {
+    os.socketsRefused = true;
+    const int64_t began = os.now;
+    inTheDialog([&](TimedStartModel& start) { measure(start); });
+    EXPECT_GE(os.now - began, 7'500 * kMs) << "its four requests' answer windows";
+    EXPECT_LE(os.networkWaits.size(), 8'000u / 50 + 10) << "waits too short: it spins";
+
+    SetUp();
+    os.timeServers[0].resolves = false;
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        EXPECT_EQ(start.clockLine(), "对时失败：连不上时间服务器（试了 1 个）。仍按本机时钟。");
+    });
+    EXPECT_TRUE(os.networkWaits.empty());
+}
+
+// No server gets a new burst within 15 s of its last request: a press of 对时
+// then keeps the reading and says when it can measure again.
+TEST_F(StandardTimeStartTest, AServerIsNotAskedAgainWithinFifteenSeconds) {
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        os.now += kSecond;
+        start.measure("ntp.test");
+        EXPECT_FALSE(fake::finishJob()) << "a second burst a second later";
+        const std::string kept = "标准时间比本机快 1.234 秒（误差 ±0.02";
+        EXPECT_TRUE(start.clockLine().starts_with(kept)) << start.clockLine();
+        EXPECT_TRUE(start.clockLine().ends_with("ntp.test）\n刚对过时，14 秒后才能再对时")) << start.clockLine();
+        os.now += 10 * kSecond;
+        EXPECT_TRUE(start.clockLine().ends_with("ntp.test）\n刚对过时，4 秒后才能再对时")) << start.clockLine();
+        os.now += 4 * kSecond;
+        EXPECT_TRUE(start.clockLine().starts_with(kept)) << start.clockLine();
+        EXPECT_TRUE(start.clockLine().ends_with("ntp.test）")) << "the wait is over: " << start.clockLine();
+        measure(start);
+    });
+    EXPECT_EQ(os.timeServers[0].requests, 2 * 4) << "two measurements of four requests (a 40 ms round trip)";
+}
+
+// Windows sets the clock twice, a second apart: the first measures again at
+// once, the second not until 15 s after the first's request.
+TEST_F(StandardTimeStartTest, ASetClockMeasuresAgainAtMostOnceInFifteenSeconds) {
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        os.now += 20 * kSecond;
+        start.systemTimeChanged();
+        ASSERT_TRUE(fake::finishJob());
+        os.now += kSecond;
+        start.systemTimeChanged();
+        start.tick();
+        EXPECT_FALSE(fake::finishJob()) << "a second burst a second later";
+        os.now += 13 * kSecond;
+        start.tick();
+        EXPECT_FALSE(fake::finishJob()) << "14 s after the last request";
+        os.now += 2 * kSecond;
+        start.tick();
+        EXPECT_TRUE(fake::finishJob()) << "not measured once the servers may be asked";
+    });
+    EXPECT_EQ(os.timeServers[0].requests, 3 * 4) << "three measurements of four requests (a 40 ms round trip)";
+}
+
+// Windows sets the PC's clock while 对时 measures: the samples taken so far
+// mix the clock before and after, so the measurement is given up and made
+// again once the server may be asked, its time against the clock as set.
+TEST_F(StandardTimeStartTest, AClockSetDuringAMeasurementMeasuresAgain) {
+    inTheDialog([&](TimedStartModel& start) {
+        os.onTimeRequest = [&] {
+            os.onTimeRequest = nullptr;
+            os.pcClockSet = 30 * kSecond;
+            start.systemTimeChanged();
+        };
+        start.measure("ntp.test");
+        ASSERT_TRUE(fake::finishJob());
+        EXPECT_EQ(fake::callsOf({"giveUpJob"}).size(), 1u);
+        EXPECT_FALSE(context.standardTime.reading.has_value()) << "a reading from the samples before the step";
+        EXPECT_EQ(start.clockLine(), "正在对时…") << "the user still waits";
+        os.now += 15 * kSecond;
+        start.tick();
+        ASSERT_TRUE(fake::finishJob()) << "not measured again";
+        EXPECT_NEAR(shownOffset(start.clockLine()).first, 1234.0 - 30'000.0, 1.0) << start.clockLine();
+    });
+    EXPECT_EQ(os.timeServers[0].requests, 1 + 4) << "the request before the step, then a whole measurement";
+}
+
+// A Kiss-o'-Death counts even when nobody waits for the measurement any
+// more: a server that said DENY is not asked again after 取消.
+TEST_F(StandardTimeStartTest, AKissOfDeathCountsWhenTheMeasurementIsGivenUp) {
+    os.timeServers[0].misbehaviour = Misbehaviour::deny;
+    inTheDialog([&](TimedStartModel& start) {
+        os.onTimeRequest = [&] { start.cancel(); };
+        start.measure("ntp.test");
+        ASSERT_TRUE(fake::finishJob());
+        os.onTimeRequest = nullptr;
+    });
+    EXPECT_EQ(os.timeServers[0].requests, 1);
+    os.now += kMinute;
+    inTheDialog([&](TimedStartModel& start) {
+        measure(start);
+        EXPECT_EQ(start.clockLine(), "对时失败：连不上时间服务器（试了 1 个）。仍按本机时钟。");
+    });
+    EXPECT_EQ(os.timeServers[0].requests, 1) << "asked again after DENY";
 }
 
 // Windows sets the PC's clock during a wait on standard time (the user, or
@@ -268,7 +510,7 @@ TEST_F(StandardTimeStartTest, WhenWindowsSetsThePCsClockTheMomentStaysOnStandard
         measure(start);
         ASSERT_TRUE(start.start("15:00", "0"));
         const int64_t trueMoment = start.runMoment().pcMoment;  // the true time, as the PC's was right
-        os.now += 10 * kSecond;
+        os.now += 20 * kSecond;
         os.pcClockSet = 30 * kSecond;  // set half a minute ahead
         start.systemTimeChanged();
         EXPECT_NEAR(static_cast<double>(start.runMoment().pcMoment - trueMoment), 30.0 * kSecond, 1.0 * kMs)

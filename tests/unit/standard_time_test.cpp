@@ -1,19 +1,25 @@
 // The timed start's side of the standard time: the PC moment of a set time,
-// the adjustment field, when to measure again, the clock line, and the
-// offset carried over a step of the PC's clock.
-
-#include "clock/standard_time.h"
+// the adjustment field, when to measure again before the moment, the
+// reading a measurement gives and its age, the clock line and the reading
+// carried over a step of the PC's clock.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "start/advance_field.h"
+#include "start/clock_lines.h"
+#include "start/clock_reading.h"
+#include "start/standard_moment.h"
 
 namespace {
 
-constexpr int64_t kMs = kUnitsPerMs;
-constexpr int64_t kSecond = kUnitsPerSecond;
+constexpr int64_t kMs = 10'000;
+constexpr int64_t kSecond = 1000 * kMs;
 constexpr int64_t kMinute = 60 * kSecond;
 constexpr int64_t kNow = 133'550'208'000'000'000;  // 2024-03-15 07:00 UTC
 
@@ -80,24 +86,50 @@ TEST(StandardTimeTest, TheAdvanceFieldTakesAnIntegerInItsRange) {
     EXPECT_EQ(parseAdvanceMs(std::string_view("8\0", 2)), std::nullopt) << "a NUL inside is junk";
 }
 
-TEST(StandardTimeTest, ALongWaitMeasuresAgainAMinuteBeforeTheMoment) {
+// Measured again 10 s before the moment whenever the reading would be more
+// than a minute old at the moment, whatever the wait's length and whether it
+// was read before 开始 or during the wait; at once when the moment is nearer
+// than that.
+TEST(StandardTimeTest, TheReadingIsMeasuredAgainBeforeTheMomentWhenItWouldBeOld) {
     struct Case {
-        int64_t wait;
-        std::optional<int64_t> before;  // how long before the moment
+        const char* why;
+        int64_t wait;                   // from 开始 to the moment
+        int64_t readAt;                 // when the reading's sample was taken, from 开始 (below 0: before it)
+        std::optional<int64_t> before;  // how long before the moment, or nothing
+        int64_t asked = 0;              // when it is asked, from 开始: at 开始, or at the reading
     };
     const Case cases[] = {
-        {9 * kMinute, std::nullopt}, {10 * kMinute, std::nullopt}, {10 * kMinute + 1, kMinute},
-        {11 * kMinute, kMinute},     {60 * kMinute, kMinute},
+        {"10 s, read just before 开始: 11 s old at the moment", 10 * kSecond, -kSecond, std::nullopt},
+        {"10 s, read 55 s before 开始: 65 s old, at once", 10 * kSecond, -55 * kSecond, 10 * kSecond},
+        {"10 s, read 50 s before: exactly a minute is not more", 10 * kSecond, -50 * kSecond, std::nullopt},
+        {"10 s, read 50 s and a unit before: more", 10 * kSecond, -50 * kSecond - 1, 10 * kSecond},
+        {"10 s, read during the wait", 10 * kSecond, 3 * kSecond, std::nullopt, 3 * kSecond},
+        {"2 min, read at 开始", 2 * kMinute, 0, 10 * kSecond},
+        {"2 min, read 5 min before 开始", 2 * kMinute, -5 * kMinute, 10 * kSecond},
+        {"2 min, read during the wait, 30 s before the moment", 2 * kMinute, 90 * kSecond, std::nullopt, 90 * kSecond},
+        {"2 min, read during the wait, 61 s before the moment", 2 * kMinute, 59 * kSecond, 10 * kSecond, 59 * kSecond},
+        {"3 h, read at 开始", 3 * 60 * kMinute, 0, 10 * kSecond},
+        {"3 h, read during the wait, an hour before the moment", 3 * 60 * kMinute, 2 * 60 * kMinute, 10 * kSecond,
+         2 * 60 * kMinute},
+        {"3 h, read during the wait, 20 s before the moment", 3 * 60 * kMinute, 3 * 60 * kMinute - 20 * kSecond,
+         std::nullopt, 3 * 60 * kMinute - 20 * kSecond},
+        {"3 h, read during the wait, 5 s before: measured at once", 3 * 60 * kMinute,
+         3 * 60 * kMinute - 5 * kSecond - 3 * kMinute, 5 * kSecond, 3 * 60 * kMinute - 5 * kSecond},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         const int64_t moment = kNow + c.wait;
-        const std::optional<int64_t> expected = c.before ? std::optional(moment - *c.before) : std::nullopt;
-        EXPECT_EQ(remeasureAt(kNow, moment), expected) << c.wait / kSecond << " s";
+        const int64_t now = kNow + c.asked;
+        const std::optional<int64_t> expected =
+            c.before ? std::optional(std::max(now, moment - *c.before)) : std::nullopt;
+        EXPECT_EQ(remeasureAt(now - (kNow + c.readAt), now, moment), expected);
     }
+    EXPECT_EQ(remeasureAt(INT64_MAX, kNow, kNow + kMinute), kNow + kMinute - kRemeasureLead)
+        << "an age off a broken counter";
 }
 
-ClockReading reading(int64_t offset, int64_t bound, bool agree = true) {
-    return {offset, bound, "ntp.aliyun.com", agree, kNow};
+ClockReading reading(int64_t offset, int64_t bound, std::vector<std::string> leftOut = {}) {
+    return {offset, bound, "ntp.aliyun.com", std::move(leftOut), kNow, 0};
 }
 
 TEST(StandardTimeTest, TheClockLineSaysHowFarOffThePcIsAndHowSure) {
@@ -122,59 +154,110 @@ TEST(StandardTimeTest, TheClockLineSaysHowFarOffThePcIsAndHowSure) {
          "标准时间与本机相差 0.000 秒（误差 ±0.001 秒，ntp.aliyun.com）"},
         {"a day", reading(86'400 * kSecond, 150'000),
          "标准时间比本机快 86400.000 秒（误差 ±0.015 秒，ntp.aliyun.com）"},
-        {"servers that disagree", reading(12'340'000, 80'000, false),
-         "标准时间比本机快 1.234 秒（误差 ±0.008 秒，ntp.aliyun.com）\n时间服务器之间不一致，用了 ntp.aliyun.com"},
+        {"the most negative offset", reading(INT64_MIN, 150'000),
+         "标准时间比本机慢 922337203685.478 秒（误差 ±0.015 秒，ntp.aliyun.com）"},
     };
-    for (const Case& c : cases) EXPECT_EQ(readingLines(c.reading), c.expected) << c.why;
+    for (const Case& c : cases) EXPECT_EQ(readingLine(c.reading, 0), c.expected) << c.why;
 
-    ClockReading typed = reading(12'340'000, 80'000, false);
+    ClockReading typed = reading(12'340'000, 80'000);
     typed.server = "ntp.ntsc.ac.cn：123";
-    EXPECT_EQ(readingLines(typed), "标准时间比本机快 1.234 秒（误差 ±0.008 "
-                                   "秒，ntp.ntsc.ac.cn：123）\n时间服务器之间不一致，用了 ntp.ntsc.ac.cn：123")
+    EXPECT_EQ(readingLine(typed, 0), "标准时间比本机快 1.234 秒（误差 ±0.008 秒，ntp.ntsc.ac.cn：123）")
         << "the server as typed";
-
-    EXPECT_EQ(failedLine(3), "对时失败：连不上时间服务器（试了 3 个）。仍按本机时钟。");
 }
 
-TEST(StandardTimeTest, AKeptReadingSaysHowOldItIs) {
+// The bound shown is the one that holds when it is shown: it grows by 0.1 ms
+// a second of the reading's age, and from a minute on the line says the age.
+TEST(StandardTimeTest, TheLineShowsTheBoundGrownWithTheReadingsAgeAndTheAge) {
     struct Case {
         int64_t age;
         const char* said;
     };
     const Case cases[] = {
-        {0, "0 秒前"},
-        {59 * kSecond, "59 秒前"},
-        {kMinute, "1 分钟前"},
-        {5 * kMinute + 59 * kSecond, "5 分钟前"},
-        {59 * kMinute, "59 分钟前"},
-        {60 * kMinute, "1 小时前"},
-        {26 * 60 * kMinute, "26 小时前"},
-        {-kMinute, "0 秒前"},  // the PC's clock set back since
+        {0, "误差 ±0.008 秒，ntp.aliyun.com）"},
+        {10 * kSecond, "误差 ±0.009 秒，ntp.aliyun.com）"},
+        {59 * kSecond, "误差 ±0.014 秒，ntp.aliyun.com）"},
+        {kMinute, "误差 ±0.014 秒，1 分钟前，ntp.aliyun.com）"},
+        {3 * kMinute, "误差 ±0.026 秒，3 分钟前，ntp.aliyun.com）"},
+        {5 * kMinute + 59 * kSecond, "误差 ±0.044 秒，5 分钟前，ntp.aliyun.com）"},
+        {60 * kMinute, "误差 ±0.368 秒，1 小时前，ntp.aliyun.com）"},
+        {26 * 60 * kMinute, "误差 ±9.368 秒，26 小时前，ntp.aliyun.com）"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keptReadingLines(reading(12'340'000, 80'000), kNow + c.age),
-                  std::string("标准时间比本机快 1.234 秒（误差 ±0.008 秒，ntp.aliyun.com，") + c.said + "）");
+        EXPECT_EQ(readingLine(reading(12'340'000, 80'000), c.age), std::string("标准时间比本机快 1.234 秒（") + c.said)
+            << c.age / kSecond << " s";
     }
-    EXPECT_EQ(keptReadingLines(reading(12'340'000, 80'000, false), kNow + 5 * kMinute),
-              "标准时间比本机快 1.234 秒（误差 ±0.008 秒，ntp.aliyun.com，5 分钟前）\n时间服务器之间不一致，用了 "
-              "ntp.aliyun.com");
 }
 
-TEST(StandardTimeTest, AReadingComesFromTheChosenSampleWithItsServerAsTyped) {
-    const std::vector<TimeServer> servers = {{"a.example", 123, "a.example"}, {"b.example", 4123, "b.example：4123"}};
-    MeasurementResult result{ChosenSample{1, {12'340'000, 300'000, 160'000, kNow}, false},
-                             2,
-                             {ServerOutcome::answered, ServerOutcome::answered}};
-    const std::optional<ClockReading> got = readingOf(result, servers);
-    ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(got->offset, 12'340'000);
-    EXPECT_EQ(got->bound, 160'000);
-    EXPECT_EQ(got->server, "b.example：4123");
-    EXPECT_FALSE(got->serversAgree);
-    EXPECT_EQ(got->measuredAt, kNow);
+TEST(StandardTimeTest, TheOtherLinesSayWhatWasLeftOutWhatFailedAndWhatWaits) {
+    EXPECT_EQ(leftOutLine(reading(0, 1)), "");
+    EXPECT_EQ(leftOutLine(reading(0, 1, {"ntp.tencent.com"})), "时间服务器之间不一致，没有用：ntp.tencent.com");
+    EXPECT_EQ(leftOutLine(reading(0, 1, {"a.example", "b.example:4123"})),
+              "时间服务器之间不一致，没有用：a.example、b.example:4123");
 
-    result.chosen.reset();
-    EXPECT_FALSE(readingOf(result, servers).has_value()) << "no server answered";
+    EXPECT_EQ(failedLine(unreachedReason(3)), "对时失败：连不上时间服务器（试了 3 个）。仍按本机时钟。");
+    EXPECT_EQ(keptAfterFailureLine(unreachedReason(3)), "对时失败：连不上时间服务器（试了 3 个）。仍用上次的结果。");
+
+    const std::vector<TimeServer> servers = {
+        {"a.example", 123, "a.example"}, {"b.example", 4123, "b.example：4123"}, {"c.example", 123, "c.example"}};
+    MeasurementResult two;
+    two.tried = 3;
+    two.selection.verdict = ServerSelection::Verdict::noMajority;
+    two.selection.answered = 2;
+    two.selection.leftOut = {0, 1};
+    EXPECT_EQ(failedLine(failureReason(two, servers)),
+              "对时失败：两个时间服务器不一致（a.example 和 b.example：4123）。仍按本机时钟。");
+    MeasurementResult three = two;
+    three.selection.answered = 3;
+    three.selection.leftOut = {0, 1, 2};
+    EXPECT_EQ(failedLine(failureReason(three, servers)),
+              "对时失败：3 个时间服务器之间不一致，没有一致的多数。仍按本机时钟。");
+    MeasurementResult none;
+    none.tried = 2;
+    EXPECT_EQ(failureReason(none, servers), "连不上时间服务器（试了 2 个）");
+
+    EXPECT_EQ(pacedLine(15 * kSecond), "刚对过时，15 秒后才能再对时");
+    EXPECT_EQ(pacedLine(14 * kSecond + 1), "刚对过时，15 秒后才能再对时") << "the seconds rounded up";
+    EXPECT_EQ(pacedLine(1), "刚对过时，1 秒后才能再对时");
+}
+
+TEST(StandardTimeTest, EachServerFieldErrorHasALineForTheDialog) {
+    using Kind = ServerFieldError::Kind;
+    EXPECT_EQ(serverFieldMessage({Kind::malformed, "ntp.aliyun.com:0"}), "时间服务器地址有误：ntp.aliyun.com:0");
+    EXPECT_EQ(serverFieldMessage({Kind::empty, ""}), "请填写时间服务器，例如 ntp.aliyun.com");
+    EXPECT_EQ(serverFieldMessage({Kind::tooMany, "", 9}), "时间服务器最多 8 个，现在有 9 个");
+}
+
+// The majority's offset and bound, named by its narrowest server as typed,
+// the servers it left out as typed, and the counter at its sample's time:
+// the time the measurement took to end is the reading's age already.
+TEST(StandardTimeTest, AReadingComesFromTheMajorityWithItsServersAsTyped) {
+    const std::vector<TimeServer> servers = {
+        {"a.example", 123, "a.example"}, {"b.example", 4123, "b.example：4123"}, {"c.example", 123, "c.example"}};
+    MeasurementResult result;
+    result.tried = 3;
+    result.selection.verdict = ServerSelection::Verdict::majority;
+    result.selection.answered = 3;
+    result.selection.offset = 12'340'000;
+    result.selection.bound = 160'000;
+    result.selection.at = kNow;
+    result.selection.majority = {1, 2};
+    result.selection.leftOut = {0};
+    result.selection.named = 1;
+    const int64_t frequency = 3'579'545;
+    const int64_t counter = 987'654'321;
+    const std::optional<ClockReading> got = readingOf(result, servers, kNow + 2 * kSecond, counter, frequency);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got,
+              (ClockReading{12'340'000, 160'000, "b.example：4123", {"a.example"}, kNow, counter - 2 * frequency}));
+    EXPECT_EQ(readingAge(*got, counter, frequency), 2 * kSecond);
+    EXPECT_EQ(readingAge(*got, counter + 60 * frequency, frequency), 62 * kSecond);
+    EXPECT_EQ(boundAtAge(*got, 62 * kSecond), 160'000 + 62'000) << "6.2 ms more";
+    EXPECT_EQ(readingAge(*got, counter - 10 * frequency, frequency), 0) << "never below zero";
+
+    result.selection.verdict = ServerSelection::Verdict::noMajority;
+    EXPECT_FALSE(readingOf(result, servers, kNow, counter, frequency).has_value()) << "no majority, no reading";
+    result.selection.verdict = ServerSelection::Verdict::nobodyAnswered;
+    EXPECT_FALSE(readingOf(result, servers, kNow, counter, frequency).has_value()) << "no server answered";
 }
 
 TEST(StandardTimeTest, CounterTicksBecomeUnitsWithoutOverflow) {
@@ -203,8 +286,26 @@ TEST(StandardTimeTest, CounterTicksBecomeUnitsWithoutOverflow) {
     for (const Case& c : cases) EXPECT_EQ(counterSpan(c.ticks, c.frequency), c.units) << c.why;
 }
 
-// The offset was measured at t0; by t1 the counter says 10 minutes passed.
-TEST(StandardTimeTest, AStepOfThePcsClockIsTakenOutOfTheOffset) {
+TEST(StandardTimeTest, UnitsBecomeCounterTicksWithoutOverflow) {
+    struct Case {
+        const char* why;
+        int64_t units, frequency, ticks;
+    };
+    const Case cases[] = {
+        {"a second at 10 MHz", kSecond, 10'000'000, 10'000'000},
+        {"a second at the ACPI timer's 3.579545 MHz", kSecond, 3'579'545, 3'579'545},
+        {"half a tick, truncated", 14, 3'579'545, 5},
+        {"backwards", -kSecond, 3'579'545, -3'579'545},
+        {"the longest span at the fastest counter saturates", INT64_MAX, INT64_MAX, INT64_MAX},
+        {"and backwards", INT64_MIN, INT64_MAX, INT64_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(counterTicks(c.units, c.frequency), c.ticks) << c.why;
+}
+
+// The reading was taken at t0; by t1 the counter says 10 minutes passed.
+// The offset loses the step, and the reading's time moves with the PC's
+// clock, so that it is still 10 minutes old, its bound grown as much.
+TEST(StandardTimeTest, AStepOfThePcsClockIsTakenOutOfTheReading) {
     constexpr int64_t kFrequency = 3'579'545;
     const int64_t c0 = 987'654'321;
     const int64_t c1 = c0 + 600 * kFrequency;
@@ -221,9 +322,15 @@ TEST(StandardTimeTest, AStepOfThePcsClockIsTakenOutOfTheOffset) {
         {"set a day ahead", t0 + 10 * kMinute + 86'400 * kSecond, 1'234 * kMs - 86'400 * kSecond},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(offsetAfterClockStep(1'234 * kMs, t0, c0, c.t1, c1, kFrequency), c.offset) << c.why;
+        SCOPED_TRACE(c.why);
+        const ClockReading before{1'234 * kMs, 80'000, "ntp.aliyun.com", {}, t0, c0};
+        const ClockReading after = carriedOverStep(before, c.t1, c1, kFrequency);
+        EXPECT_EQ(after.offset, c.offset);
+        EXPECT_EQ(after.at - t0, c.t1 - t0 - 10 * kMinute) << "the sample's time moved by the step";
+        EXPECT_EQ(readingAge(after, c1, kFrequency), 10 * kMinute) << "as old as before";
+        EXPECT_EQ(after.bound, before.bound);
     }
-    EXPECT_EQ(offsetAfterClockStep(0, kNow, INT64_MAX, kNow + kSecond, INT64_MIN + 9'999'999, 10'000'000), 0)
+    EXPECT_EQ(clockStep(kNow, INT64_MAX, kNow + kSecond, INT64_MIN + 9'999'999, 10'000'000), 0)
         << "a counter that wraps past its end still counts the second";
 }
 

@@ -181,10 +181,4 @@ TEST(TimeServersTest, AFieldOfNoServersOrTooManyIsAnError) {
     EXPECT_TRUE(nine.servers.empty());
 }
 
-TEST(TimeServersTest, EachErrorHasALineForTheDialog) {
-    EXPECT_EQ(serverFieldMessage({Kind::malformed, "ntp.aliyun.com:0"}), "时间服务器地址有误：ntp.aliyun.com:0");
-    EXPECT_EQ(serverFieldMessage({Kind::empty, ""}), "请填写时间服务器，例如 ntp.aliyun.com");
-    EXPECT_EQ(serverFieldMessage({Kind::tooMany, "", 9}), "时间服务器最多 8 个，现在有 9 个");
-}
-
 }  // namespace

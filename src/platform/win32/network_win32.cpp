@@ -34,6 +34,11 @@ SocketAddress fromSockaddr(const sockaddr* address, size_t length) {
     return result;
 }
 
+// Sleep takes whole milliseconds: the wait is rounded up, never cut short.
+void sleepMicroseconds(int64_t micros) {
+    Sleep(static_cast<DWORD>(std::min<int64_t>((micros + 999) / 1000, INFINITE - 1)));
+}
+
 int familyOf(const SocketAddress& address) {
     sockaddr header{};
     std::memcpy(&header, address.bytes.data(), std::min<size_t>(sizeof(header), address.bytes.size()));
@@ -121,13 +126,22 @@ bool UdpSockets::send(size_t socketIndex, const SocketAddress& to, std::span<con
 
 std::optional<UdpSockets::Datagram> UdpSockets::receive(int64_t timeoutUnits) {
     const std::vector<SOCKET>& sockets = parts_->sockets;
-    if (sockets.empty()) return std::nullopt;
+    const int64_t micros = std::max<int64_t>(0, timeoutUnits / 10);
+    // select with no socket fails at once (WSAEINVAL): sleep instead, to the
+    // millisecond above.
+    if (sockets.empty()) {
+        sleepMicroseconds(micros);
+        return std::nullopt;
+    }
     fd_set readable;
     FD_ZERO(&readable);
     for (const SOCKET s : sockets) FD_SET(s, &readable);
-    const int64_t micros = std::max<int64_t>(0, timeoutUnits / 10);
     timeval timeout{static_cast<long>(micros / 1'000'000), static_cast<long>(micros % 1'000'000)};
-    if (select(0, &readable, nullptr, nullptr, &timeout) <= 0) return std::nullopt;
+    // An error returns at once: waited out, so that a socket that fails
+    // every select cannot make its caller spin either.
+    const int ready = select(0, &readable, nullptr, nullptr, &timeout);
+    if (ready == SOCKET_ERROR) sleepMicroseconds(micros);
+    if (ready <= 0) return std::nullopt;
     for (size_t i = 0; i < sockets.size(); ++i) {
         if (!FD_ISSET(sockets[i], &readable)) continue;
         char buffer[1024];

@@ -56,16 +56,32 @@ struct Window {
 
 // A time server on the fake network: its clock runs `offset` from the true
 // time, a request takes `out` to reach it and its reply `back` to return.
+// Several servers of one host and port are the addresses its name resolves
+// to, in their order here.
 struct TimeServer {
     std::string host;
     uint16_t port = 123;
     int64_t offset = 0;
     int64_t out = 0;
     int64_t back = 0;
-    enum class Misbehaviour { none, silent, deny, rstr, rate, wrongOrigin, shortReply, leap3, otherPort };
+    enum class Misbehaviour {
+        none,
+        silent,
+        deny,
+        rstr,
+        rate,
+        init,  // a Kiss-o'-Death with a code that asks for nothing in particular
+        wrongOrigin,
+        shortReply,
+        leap3,
+        otherPort,
+        zeroReceive,       // a receive timestamp of 0
+        farFromReference,  // root delay 2 s and root dispersion 1 s: 2 s from its reference
+    };
     Misbehaviour misbehaviour = Misbehaviour::none;
-    bool resolves = true;  // its name gives an address
-    int requests = 0;      // how many reached it
+    int8_t precision = -20;  // about a microsecond
+    bool resolves = true;    // its name gives an address
+    int requests = 0;        // how many reached it
 };
 
 // Another program's process id, unless a test says otherwise.
@@ -230,6 +246,9 @@ struct System {
     // --- The network ---
     std::vector<TimeServer> timeServers;
     int namesResolved = 0;
+    bool socketsRefused = false;          // the system gives no socket
+    std::vector<int64_t> networkWaits;    // how long each wait for a datagram was asked to last
+    std::function<void()> onTimeRequest;  // after each request reached its server
     // A job's work and its hand-over (platform::Job), until fake::finishJob runs them.
     std::function<void()> pendingJob;
     const void* jobOwner = nullptr;

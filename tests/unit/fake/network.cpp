@@ -47,11 +47,12 @@ bool sameEndpoint(const SocketAddress& a, const SocketAddress& b) { return a.len
 std::vector<SocketAddress> resolveUdp(const std::string& host, uint16_t port) {
     fake::System& state = fake::world();
     ++state.namesResolved;
+    std::vector<SocketAddress> found;
     for (size_t i = 0; i < state.timeServers.size(); ++i) {
         const fake::TimeServer& server = state.timeServers[i];
-        if (server.host == host && server.port == port && server.resolves) return {addressOf(i, port)};
+        if (server.host == host && server.port == port && server.resolves) found.push_back(addressOf(i, port));
     }
-    return {};
+    return found;
 }
 
 uint64_t unpredictableNumber() {
@@ -68,7 +69,10 @@ UdpSockets::UdpSockets() : parts_(std::make_unique<Parts>()) {}
 
 UdpSockets::~UdpSockets() = default;
 
-std::optional<size_t> UdpSockets::open(const SocketAddress&) { return parts_->opened++; }
+std::optional<size_t> UdpSockets::open(const SocketAddress&) {
+    if (fake::world().socketsRefused) return std::nullopt;
+    return parts_->opened++;
+}
 
 bool UdpSockets::send(size_t socket, const SocketAddress& to, std::span<const uint8_t> bytes) {
     fake::System& state = fake::world();
@@ -77,6 +81,8 @@ bool UdpSockets::send(size_t socket, const SocketAddress& to, std::span<const ui
     fake::TimeServer& server = state.timeServers[*index];
     ++server.requests;
     fake::record("sntp request to " + server.host);
+    // A copy: the hook may change the servers.
+    if (const std::function<void()> hook = state.onTimeRequest) hook();
     using Misbehaviour = fake::TimeServer::Misbehaviour;
     if (server.misbehaviour == Misbehaviour::silent) return true;
 
@@ -85,6 +91,7 @@ bool UdpSockets::send(size_t socket, const SocketAddress& to, std::span<const ui
     reply.version = 4;
     reply.mode = kModeServer;
     reply.stratum = 2;
+    reply.precision = static_cast<uint8_t>(server.precision);
     reply.rootDelay = 0x0000'0020;  // about half a millisecond
     reply.rootDispersion = 0x0000'0040;
     reply.origin = request.transmit;
@@ -107,6 +114,16 @@ bool UdpSockets::send(size_t socket, const SocketAddress& to, std::span<const ui
         case Misbehaviour::rate:
             kiss("RATE");
             break;
+        case Misbehaviour::init:
+            kiss("INIT");
+            break;
+        case Misbehaviour::zeroReceive:
+            reply.receive = 0;
+            break;
+        case Misbehaviour::farFromReference:
+            reply.rootDelay = 0x0002'0000;
+            reply.rootDispersion = 0x0001'0000;
+            break;
         case Misbehaviour::wrongOrigin:
             reply.origin = request.transmit + 1;
             break;
@@ -127,6 +144,7 @@ bool UdpSockets::send(size_t socket, const SocketAddress& to, std::span<const ui
 
 std::optional<UdpSockets::Datagram> UdpSockets::receive(int64_t timeoutUnits) {
     fake::System& state = fake::world();
+    state.networkWaits.push_back(timeoutUnits);
     std::vector<InFlight>& inFlight = parts_->inFlight;
     const auto first = std::min_element(inFlight.begin(), inFlight.end(),
                                         [](const InFlight& a, const InFlight& b) { return a.arrives < b.arrives; });

@@ -1,4 +1,4 @@
-#include "clock/typed_text.h"
+#include "core/typed_text.h"
 
 CodePoint codePointAt(std::string_view utf8, size_t at) {
     const auto lead = static_cast<unsigned char>(utf8[at]);

@@ -1,8 +1,7 @@
 #pragma once
-// Text as the clock's fields get it: UTF-8, typed with a Chinese input
-// method, which writes the ideographic space, full-width digits, letters and
-// signs (１２３, －, ：) and the ideographic full stop (。) as readily as
-// their ASCII forms.
+// Text as the timed start's fields get it (the time, the adjustment, the
+// time servers): UTF-8, typed with a Chinese input method, which writes the ideographic space, full-width digits,
+// letters and signs (１２３, －, ：) and the ideographic full stop (。) as readily as their ASCII forms.
 
 #include <cstddef>
 #include <string_view>
