@@ -31,8 +31,14 @@ void RefreshStarts::capture() {
 }
 
 RefreshStarts::Waiting RefreshStarts::startRefresh(const RefreshChoice& choice, milliseconds ahead) {
-    const HWND dialog = openTimedStartDialog(app);
-    if (dialog == nullptr) return {nullptr, {}};
+    // Under Wine with no window manager, the window a box leaves may take a
+    // second click before it is in front again, as a user would click again.
+    HWND dialog = openTimedStartDialog(app);
+    if (dialog == nullptr) dialog = openTimedStartDialog(app);
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "Ctrl+T opened no dialog; in front: \"" << title(GetForegroundWindow()) << "\"";
+        return {nullptr, {}};
+    }
     const std::optional<POINT> button =
         page->options().refreshButton ? std::optional<POINT>(page->refreshButtonCentre()) : std::nullopt;
     const std::string failed = chooseRefresh(dialog, choice, button, resting_);
