@@ -2,7 +2,10 @@
 // not; what is taken for one is well-formed UTF-8 and a moment of the day,
 // which reads back the same from every form the program writes it in; and
 // spaces around the text, or the full-width spelling of its characters, change
-// nothing. A property that fails aborts, and libFuzzer keeps the input.
+// nothing. The same bytes in the refresh start's number fields (interval,
+// deadline, stable time): a number within its bounds or none, the same with
+// blanks around it and in full width, and its digits read back as it. A
+// property that fails aborts, and libFuzzer keeps the input.
 
 #include <cinttypes>
 #include <cstddef>
@@ -13,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "start/refresh_settings.h"
 #include "start/start_time.h"
 
 namespace {
@@ -111,8 +115,26 @@ std::string fullWidth(std::string_view text) {
 
 }  // namespace
 
+// A refresh field's number, as the time is checked: the bounds of the
+// stable time's field, the widest of the three.
+static void checkNumberField(std::string_view text) {
+    const std::optional<int32_t> number = parseWholeNumber(text, 0, kMostStableMs);
+    const auto expectNumber = [&](const std::string& other, const char* what) {
+        if (parseWholeNumber(other, 0, kMostStableMs) != number) fail(what, text);
+    };
+    expectNumber(std::string(text), "a second reading of the same number field differs");
+    expectNumber(" \t" + std::string(text) + "\xE3\x80\x80 ", "blanks around a number field changed it");
+    expectNumber(fullWidth(text), "the full-width spelling of a number field reads as another");
+    if (!number) return;
+    if (*number < 0 || *number > kMostStableMs) fail("a number outside its field's bounds was read", text);
+    if (parseWholeNumber(std::to_string(*number), 0, kMostStableMs) != number) {
+        fail("a number written back reads as another", text);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    checkNumberField(text);
     const std::optional<int32_t> time = parseTimeOfDay(text);
 
     // A pure function of the bytes: the same answer again, read from a copy
