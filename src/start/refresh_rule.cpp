@@ -1,7 +1,6 @@
 #include "start/refresh_rule.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "start/pixel_colour.h"
 
