@@ -29,10 +29,11 @@
 #include <utility>
 
 #include "clock/time_servers.h"
+#include "core/time_units.h"
 
-inline constexpr int64_t kLeastRequestInterval = 15 * 10'000'000LL;  // 15 s: no new burst sooner
-inline constexpr int64_t kFirstRatePause = 60 * 10'000'000LL;        // a minute after the first RATE
-inline constexpr int kMostRateDoublings = 6;                         // ... at most 64 minutes
+inline constexpr int64_t kLeastRequestInterval = 15 * kTimeUnitsPerSecond;  // 15 s: no new burst sooner
+inline constexpr int64_t kFirstRatePause = 60 * kTimeUnitsPerSecond;        // a minute after the first RATE
+inline constexpr int kMostRateDoublings = 6;                                // ... at most 64 minutes
 
 class ServerHistory {
 public:

@@ -5,8 +5,6 @@
 
 namespace {
 
-// Ten million units of system time a second.
-constexpr int64_t kUnitsPerSecond = 10'000'000;
 // The coarse clock's tick at Windows' default rate: 15.625 ms.
 constexpr int64_t kCoarseTick = 156'250;
 // A clock that never ticks (it cannot be read) is given up on after this long
@@ -16,12 +14,6 @@ constexpr int64_t kLongestTickSearch = 100 * kTimeUnitsPerMs;
 // last fifth of a millisecond, where only the clock is read.
 constexpr int64_t kEscapeLookInterval = kTimeUnitsPerMs;
 constexpr int64_t kBlindSpin = 2'000;
-
-// Counter ticks as system time units, exact for any span the counter can hold:
-// the whole seconds and the remainder apart, so nothing overflows.
-int64_t counterSpan(int64_t ticks, int64_t frequency) {
-    return ticks / frequency * kUnitsPerSecond + ticks % frequency * kUnitsPerSecond / frequency;
-}
 
 }  // namespace
 

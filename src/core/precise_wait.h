@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-// One tenth of a microsecond: the unit of the system time.
-inline constexpr int64_t kTimeUnitsPerMs = 10'000;
+#include "core/time_units.h"
 
 // The system time (UTC, 100 ns units since 1601) as precisely as it can be
 // read. Where Windows has the precise clock, that clock. Where it has only the

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/time_units.h"
+
 namespace {
 
-constexpr int64_t kUnitsPerMs = kUnitsPerSecond / 1000;
 constexpr int64_t kMinute = 60 * kUnitsPerSecond;
 
 // "1.234": a count of milliseconds as seconds.
@@ -35,10 +36,10 @@ std::string joined(const std::vector<std::string>& names, std::string_view separ
 std::string readingLine(const ClockReading& reading, int64_t age) {
     const uint64_t magnitude =
         reading.offset < 0 ? 0 - static_cast<uint64_t>(reading.offset) : static_cast<uint64_t>(reading.offset);
-    const auto offsetMs = static_cast<int64_t>((magnitude + kUnitsPerMs / 2) / kUnitsPerMs);
+    const auto offsetMs = static_cast<int64_t>((magnitude + kTimeUnitsPerMs / 2) / kTimeUnitsPerMs);
     // A bound rounded to the nearest could claim less error than there is.
     const int64_t bound = std::max<int64_t>(0, boundAtAge(reading, age));
-    const int64_t boundMs = bound / kUnitsPerMs + (bound % kUnitsPerMs != 0 ? 1 : 0);
+    const int64_t boundMs = bound / kTimeUnitsPerMs + (bound % kTimeUnitsPerMs != 0 ? 1 : 0);
     const std::string comparison = offsetMs == 0        ? "标准时间与本机相差 "
                                    : reading.offset > 0 ? "标准时间比本机快 "
                                                         : "标准时间比本机慢 ";

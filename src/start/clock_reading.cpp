@@ -1,15 +1,8 @@
 #include "start/clock_reading.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/wrapping.h"
-
-namespace {
-
-constexpr int64_t kMostFrequency = INT64_MAX / kUnitsPerSecond;
-
-}  // namespace
 
 std::optional<ClockReading> readingOf(const MeasurementResult& result, const std::vector<TimeServer>& servers,
                                       int64_t now, int64_t counter, int64_t frequency) {
@@ -35,22 +28,6 @@ int64_t readingAge(const ClockReading& reading, int64_t counter, int64_t frequen
 }
 
 int64_t boundAtAge(const ClockReading& reading, int64_t age) { return grownBound(reading.bound, age); }
-
-int64_t counterSpan(int64_t ticks, int64_t frequency) {
-    frequency = std::clamp<int64_t>(frequency, 1, kMostFrequency);
-    const int64_t whole = ticks / frequency;
-    const int64_t rest = ticks % frequency;  // |rest| < frequency: times 10^7 it fits
-    constexpr int64_t kMostWhole = INT64_MAX / kUnitsPerSecond - 1;
-    if (whole > kMostWhole) return INT64_MAX;
-    if (whole < -kMostWhole) return INT64_MIN;
-    return whole * kUnitsPerSecond + rest * kUnitsPerSecond / frequency;
-}
-
-int64_t counterTicks(int64_t units, int64_t frequency) {
-    frequency = std::clamp<int64_t>(frequency, 1, kMostFrequency);
-    const __int128 ticks = static_cast<__int128>(units) * frequency / kUnitsPerSecond;
-    return static_cast<int64_t>(std::clamp<__int128>(ticks, INT64_MIN, INT64_MAX));
-}
 
 int64_t clockStep(int64_t t0, int64_t c0, int64_t t1, int64_t c1, int64_t frequency) {
     const int64_t passed = counterSpan(wrappingSub(c1, c0), frequency);

@@ -15,6 +15,7 @@
 
 #include "clock/measurement.h"
 #include "clock/time_servers.h"
+#include "core/time_units.h"
 
 struct ClockReading {
     int64_t offset;
@@ -40,14 +41,6 @@ std::optional<ClockReading> readingOf(const MeasurementResult& result, const std
 int64_t readingAge(const ClockReading& reading, int64_t counter, int64_t frequency);
 // The bound that holds the reading's offset at that age.
 int64_t boundAtAge(const ClockReading& reading, int64_t age);
-
-// Performance counter ticks as units, truncated toward zero. It cannot
-// overflow: the whole seconds and the remainder are scaled apart, a span
-// past the ±29'000 years the units hold saturates, and a frequency is taken
-// as 1 to 922 GHz (any counter's; a rate outside has no meaning).
-int64_t counterSpan(int64_t ticks, int64_t frequency);
-// And units as ticks, truncated toward zero, saturating the same way.
-int64_t counterTicks(int64_t units, int64_t frequency);
 
 // How far the PC's clock was set between its reading t0, when the counter
 // read c0, and t1, when it read c1: the PC's clock moved by (t1 - t0) while

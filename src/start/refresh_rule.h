@@ -31,7 +31,6 @@
 #include <vector>
 
 namespace refresh_rule {
-inline constexpr int64_t kUnitsPerMs = 10'000;  // times are in 100 ns units, as the system's
 // A pixel has changed when one of its colour channels moved further than
 // this, of 255: as the screen trigger's rule, above anti-aliasing's noise.
 inline constexpr int32_t kLeastChange = 40;

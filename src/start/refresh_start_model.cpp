@@ -9,22 +9,20 @@
 
 namespace {
 
-constexpr int64_t kUnitsPerMs = 10'000;
-constexpr int64_t kUnitsPerSecond = 1000 * kUnitsPerMs;
 // A look a millisecond after the last began: the screen trigger's pace.
-constexpr int64_t kLookInterval = kUnitsPerMs;
+constexpr int64_t kLookInterval = kTimeUnitsPerMs;
 // The last stretch before the moment is waited out in one look, spinning,
 // so that the first refresh goes at the moment and not at the next look.
-constexpr int64_t kSpinLead = 20 * kUnitsPerMs;
+constexpr int64_t kSpinLead = 20 * kTimeUnitsPerMs;
 // So is the last stretch before an open look will have held: the run then
 // starts on the read at that time, not at the next look after it. Longer
 // than a look's wait can be late under Wine, which rounds it up to a whole
 // millisecond.
-constexpr int64_t kHoldSpinLead = 3 * kUnitsPerMs;
+constexpr int64_t kHoldSpinLead = 3 * kTimeUnitsPerMs;
 // Between refreshes, a little more than the interval: a key or a click can
 // take a few milliseconds longer to reach the page one time than the next,
 // and the page (and its server) must never see two closer than the interval.
-constexpr int64_t kIntervalMargin = 20 * kUnitsPerMs;
+constexpr int64_t kIntervalMargin = 20 * kTimeUnitsPerMs;
 
 std::string pointText(POINT point) { return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")"; }
 
@@ -119,10 +117,11 @@ bool RefreshStartModel::begin(int64_t pcMoment, const StartCue& cue, int64_t off
     cue_ = cue;
     offset_ = offset;
     clock_.emplace();
-    watch_.emplace(slot_, *clock_,
-                   RefreshRule::Settings{
-                       pcMoment, settings_.intervalS > 0 ? settings_.intervalS * kUnitsPerSecond + kIntervalMargin : 0,
-                       pcMoment + settings_.deadlineS * kUnitsPerSecond, settings_.stableMs * kUnitsPerMs});
+    watch_.emplace(
+        slot_, *clock_,
+        RefreshRule::Settings{
+            pcMoment, settings_.intervalS > 0 ? settings_.intervalS * kTimeUnitsPerSecond + kIntervalMargin : 0,
+            pcMoment + settings_.deadlineS * kTimeUnitsPerSecond, settings_.stableMs * kTimeUnitsPerMs});
     refreshes_ = 0;
     gotReady_ = false;
     seen_ = RefreshRule::Seen::nothing;
@@ -283,7 +282,7 @@ std::string RefreshStartModel::loopLine() const {
             line += "正在等第一个点变";
             break;
     }
-    const int64_t deadline = moment_ + settings_.deadlineS * kUnitsPerSecond;
+    const int64_t deadline = moment_ + settings_.deadlineS * kTimeUnitsPerSecond;
     line += "，最多再等 " + formatTimeLeft(deadline - now);
     if (!targetWarning_.empty()) return line + "\r\n" + targetWarning_;
     const std::string said = warning();
@@ -291,7 +290,7 @@ std::string RefreshStartModel::loopLine() const {
 }
 
 std::string RefreshStartModel::deadlineText(int32_t refreshes) const {
-    const int64_t deadline = moment_ + offset_ + settings_.deadlineS * kUnitsPerSecond;
+    const int64_t deadline = moment_ + offset_ + settings_.deadlineS * kTimeUnitsPerSecond;
     return "到 " + formatTimeOfDay(localTimeOfDay(deadline), 3) + " 仍未开放，没有点击（刷新了 " +
            std::to_string(refreshes) + " 次）";
 }

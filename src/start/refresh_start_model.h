@@ -30,7 +30,7 @@
 #include "start/screen_watch.h"
 
 // How long the refresh button's capture waits for the pointer, as 取坐标 does.
-inline constexpr int64_t kButtonCaptureWait = 3000 * 10'000;
+inline constexpr int64_t kButtonCaptureWait = 3 * kTimeUnitsPerSecond;
 
 class RefreshStartModel {
 public:

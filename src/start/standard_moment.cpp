@@ -2,14 +2,8 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int64_t kUnitsPerMs = 10'000;
-
-}  // namespace
-
 int64_t pcMoment(int64_t setTime, int64_t offset, int32_t advanceMs) {
-    return setTime - offset - int64_t{advanceMs} * kUnitsPerMs;
+    return setTime - offset - int64_t{advanceMs} * kTimeUnitsPerMs;
 }
 
 std::optional<int64_t> remeasureAt(int64_t age, int64_t now, int64_t moment) {

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "core/civil_date.h"
+#include "core/time_units.h"
 #include "core/typed_text.h"
 
 namespace {
-
-constexpr int64_t kUnitsPerMs = 10'000;
 
 // The code points of a UTF-8 text; nothing if it is not well formed.
 std::optional<std::vector<char32_t>> codePoints(std::string_view utf8) {
@@ -109,7 +108,7 @@ std::string formatHourMinute(int32_t timeOfDay) {
 }
 
 std::string formatTimeLeft(int64_t units) {
-    const int64_t tenths = units > 0 ? units / (100 * kUnitsPerMs) : 0;
+    const int64_t tenths = units > 0 ? units / (100 * kTimeUnitsPerMs) : 0;
     const auto tenth = static_cast<int>(tenths % 10), seconds = static_cast<int>(tenths / 10 % 60),
                minutes = static_cast<int>(tenths / 600 % 60);
     const auto hours = static_cast<long long>(tenths / 36'000);

@@ -35,22 +35,22 @@
 #include <string>
 #include <vector>
 
+#include "core/time_units.h"
 #include "platform/win_types.h"
 
 namespace trigger_rule {
-inline constexpr int64_t kUnitsPerMs = 10'000;  // times are in 100 ns units, as the system's
-inline constexpr int64_t kBaselineSpan = 200 * kUnitsPerMs;
-inline constexpr int64_t kSettleSpan = 300 * kUnitsPerMs;
+inline constexpr int64_t kBaselineSpan = 200 * kTimeUnitsPerMs;
+inline constexpr int64_t kSettleSpan = 300 * kTimeUnitsPerMs;
 inline constexpr int32_t kLeastChange = 40;  // of 255, on one channel
 inline constexpr int32_t kNoiseFactor = 3;
 inline constexpr int32_t kChangedPercent = 60;
 inline constexpr int32_t kPlainPercent = 90;
 // A change seen again this long after it was first seen is confirmed.
-inline constexpr int64_t kConfirmSpan = kUnitsPerMs / 10;
+inline constexpr int64_t kConfirmSpan = kTimeUnitsPerMs / 10;
 // A read that takes longer than this waits for the screen's next frame.
-inline constexpr int64_t kSlowRead = 2 * kUnitsPerMs;
+inline constexpr int64_t kSlowRead = 2 * kTimeUnitsPerMs;
 // Taken again for this long, the square is said to keep changing.
-inline constexpr int64_t kUnsettledSpan = 1000 * kUnitsPerMs;
+inline constexpr int64_t kUnsettledSpan = 1000 * kTimeUnitsPerMs;
 inline constexpr int32_t kLeastCell = 32;  // the pointer's cell is at least this wide and tall
 }  // namespace trigger_rule
 

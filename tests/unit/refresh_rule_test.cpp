@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/time_units.h"
+
 namespace {
 
 using Verdict = RefreshRule::Verdict;
-constexpr int64_t kMs = refresh_rule::kUnitsPerMs;
+constexpr int64_t kMs = kTimeUnitsPerMs;
 constexpr int64_t kNever = INT64_MAX / 4;
 
 // A cell of 20 x 10 pixels, as the page draws it in each state.

@@ -93,7 +93,7 @@ struct Read {
     double tookMs = 0.02;  // the read itself, as under Wine
 };
 
-int64_t units(double ms) { return static_cast<int64_t>(ms * trigger_rule::kUnitsPerMs + 0.5); }
+int64_t units(double ms) { return static_cast<int64_t>(ms * kTimeUnitsPerMs + 0.5); }
 
 void runScript(const std::vector<Read>& reads, size_t pixels = kPixels) {
     TriggerRule rule(pixels);
