@@ -1,8 +1,8 @@
 #include "clock/clock_sample.h"
 
 #include <algorithm>
-#include <climits>
 
+#include "core/saturating.h"
 #include "core/wrapping.h"
 
 namespace {
@@ -11,12 +11,6 @@ namespace {
 // first, so that the sum cannot overflow, and the halves' lost bits added
 // back when both were odd.
 int64_t halfSum(int64_t a, int64_t b) { return (a >> 1) + (b >> 1) + (a & b & 1); }
-
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return sum;
-}
 
 }  // namespace
 

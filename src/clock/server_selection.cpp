@@ -4,24 +4,14 @@
 #include <climits>
 #include <utility>
 
+#include "core/saturating.h"
+
 namespace {
 
 struct Interval {
     size_t server;
     int64_t low, high, bound;
 };
-
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return sum;
-}
-
-int64_t saturatingSub(int64_t a, int64_t b) {
-    int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) return b > 0 ? INT64_MIN : INT64_MAX;
-    return difference;
-}
 
 // Where the most intervals overlap: each stretch of the line that that many
 // hold, left to right. Closed intervals, so at one value every low end counts
