@@ -29,3 +29,18 @@ char asciiOf(char32_t c) {
     if (c == U'\u3002') return '.';  // 。
     return 0;
 }
+
+std::optional<std::string> typedAscii(std::string_view utf8) {
+    std::string text;
+    for (size_t at = 0; at < utf8.size();) {
+        const CodePoint c = codePointAt(utf8, at);
+        at += c.length;
+        if (c.point == kNotUtf8) return std::nullopt;
+        const char ascii = isBlank(c.point) ? ' ' : asciiOf(c.point);
+        if (ascii == 0) return std::nullopt;
+        text += ascii;
+    }
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}

@@ -4,6 +4,8 @@
 // letters and signs (１２３, －, ：) and the ideographic full stop (。) as readily as their ASCII forms.
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // What `codePointAt` gives for bytes that are not a well-formed character.
@@ -27,3 +29,9 @@ bool isBlank(char32_t c);
 // form of a full-width one (U+FF01 to U+FF5E), '.' for the ideographic full
 // stop; 0 for any other, blanks and control characters among them.
 char asciiOf(char32_t c);
+
+// What was typed, as the ASCII it stands for: the blanks at either end
+// dropped, each one within as ' ', every other character as asciiOf gives
+// it. Nothing when the text is not UTF-8 or holds a character with no ASCII
+// form.
+std::optional<std::string> typedAscii(std::string_view utf8);

@@ -25,20 +25,10 @@ int32_t cellHalf(int32_t spacing, int32_t dpi) {
 }  // namespace
 
 std::optional<int32_t> parseWholeNumber(std::string_view utf8, int32_t least, int32_t most) {
-    std::string digits;
-    bool ended = false;  // blanks after the digits: only blanks may follow
-    for (size_t at = 0; at < utf8.size();) {
-        const CodePoint c = codePointAt(utf8, at);
-        at += c.length;
-        if (c.point != kNotUtf8 && isBlank(c.point)) {
-            ended = !digits.empty();
-            continue;
-        }
-        const char ascii = c.point == kNotUtf8 ? 0 : asciiOf(c.point);
-        if (ended || ascii < '0' || ascii > '9') return std::nullopt;
-        digits += ascii;
-    }
-    if (digits.empty()) return std::nullopt;
+    const std::optional<std::string> typed = typedAscii(utf8);
+    if (!typed || typed->empty()) return std::nullopt;
+    const std::string& digits = *typed;
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
     // Leading zeros aside, nine digits are more than any field's bound: a
     // longer number is out of range, and must not overflow on its way there.
     const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
