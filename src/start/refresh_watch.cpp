@@ -25,19 +25,12 @@ RefreshWatch::Look RefreshWatch::look() {
     if (!reader_ || reader_->width() != width || reader_->height() != height) reader_.emplace(width, height);
     const std::span<const uint32_t> pixels = reader_->read({cell.left, cell.top});
     const int64_t time = clock_.now();
-    const bool counts = !pixels.empty() && conditionsClear(time, *point, rule_.showsNewLook(pixels));
+    const bool counts = !pixels.empty() && conditions_.clear(slot_, time, *point, rule_.showsNewLook(pixels));
     return {rule_.read(time, pixels, counts), time};
 }
 
 void RefreshWatch::askConditionsNow() {
-    if (const std::optional<POINT> point = firstPointOnScreen(slot_)) conditionsClear(clock_.now(), *point, true);
-}
-
-bool RefreshWatch::conditionsClear(int64_t time, POINT firstPoint, bool askAnew) {
-    if (askAnew || !conditionsAskedAt_ || time - *conditionsAskedAt_ >= screen_watch::kConditionsInterval) {
-        if (const std::optional<bool> inCell = pointerInCell(slot_, firstPoint)) pointerClear_ = !*inCell;
-        clear_ = pointerClear_ && !firstPointCovered(slot_, firstPoint);
-        conditionsAskedAt_ = time;
+    if (const std::optional<POINT> point = firstPointOnScreen(slot_)) {
+        conditions_.clear(slot_, clock_.now(), *point, true);
     }
-    return clear_;
 }

@@ -42,15 +42,11 @@ public:
     RefreshRule::Seen seen() const { return rule_.seen(); }
 
 private:
-    bool conditionsClear(int64_t time, POINT firstPoint, bool askAnew);
-
     WatchedSlot slot_;
     const PreciseClock& clock_;
     RefreshRule rule_;
     std::optional<platform::ScreenReader> reader_;  // made on the worker, at its first look
     std::optional<POINT> lastOrigin_;
     int32_t dpi_ = 96;
-    bool pointerClear_ = true;  // where the pointer was last seen, for a read that cannot see it
-    bool clear_ = false;        // whether reads count, as last asked
-    std::optional<int64_t> conditionsAskedAt_;
+    ReadConditions conditions_;
 };

@@ -63,7 +63,8 @@ platform::WatchStep ScreenWatch::look() {
     // or a covering window that has just come is never taken for it; the read
     // that confirms it, a fraction of a millisecond later, goes by that answer.
     const bool askAnew = !confirming_ && rule_.showsChange(pixels);
-    const bool counts = !moved && !pixels.empty() && conditionsClear(time, *point, askAnew);
+    const bool counts =
+        !moved && !pixels.empty() && conditions_.clear(slot_, time, *point, askAnew, askAnew ? kPointerPassSpan : 0);
     const TriggerRule::Verdict verdict = rule_.read(time, pixels, counts, time - before);
     confirming_ = verdict == TriggerRule::Verdict::changing;
     unsettled_.store(rule_.unsettled(time), std::memory_order_relaxed);
@@ -80,13 +81,14 @@ platform::WatchStep ScreenWatch::look() {
     return {false, kLookInterval};
 }
 
-bool ScreenWatch::conditionsClear(int64_t time, POINT firstPoint, bool askAnew) {
-    if (askAnew || !conditionsAskedAt_ || time - *conditionsAskedAt_ >= kConditionsInterval) {
-        // A pointer that cannot be read is taken to be where it was last seen.
-        const std::optional<bool> inCell = pointerInCell(slot_, firstPoint, askAnew ? kPointerPassSpan : 0);
-        const bool pointerClear = inCell ? !*inCell : clear_;
-        clear_ = pointerClear && !firstPointCovered(slot_, firstPoint);
-        conditionsAskedAt_ = time;
+bool ReadConditions::clear(const WatchedSlot& slot, int64_t time, POINT firstPoint, bool askAnew,
+                           uint32_t orPassedWithinMs) {
+    if (askAnew || !askedAt_ || time - *askedAt_ >= kConditionsInterval) {
+        if (const std::optional<bool> inCell = pointerInCell(slot, firstPoint, orPassedWithinMs)) {
+            pointerClear_ = !*inCell;
+        }
+        clear_ = pointerClear_.value_or(false) && !firstPointCovered(slot, firstPoint);
+        askedAt_ = time;
     }
     return clear_;
 }

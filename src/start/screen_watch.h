@@ -54,6 +54,23 @@ inline constexpr int64_t kConditionsInterval = 100'000;  // 10 ms
 inline constexpr uint32_t kPointerPassSpan = 50;
 }  // namespace screen_watch
 
+// Whether a read of the first point counts: not while the pointer is in its
+// cell or a window lies over the point. Asked every 10 ms, or anew when the
+// caller says so (a read that shows something new); between, the last
+// answer stands. A pointer that cannot be read is taken to be where it was
+// last seen, and one never seen to be in the way.
+class ReadConditions {
+public:
+    // `orPassedWithinMs`: when asked, a pointer that passed through the
+    // cell in that many milliseconds is in the way too (pointerInCell).
+    bool clear(const WatchedSlot& slot, int64_t time, POINT firstPoint, bool askAnew, uint32_t orPassedWithinMs = 0);
+
+private:
+    std::optional<bool> pointerClear_;
+    bool clear_ = false;
+    std::optional<int64_t> askedAt_;
+};
+
 class ScreenWatch {
 public:
     // `clock` stamps each read; it must outlive the watch.
@@ -71,20 +88,15 @@ public:
     bool unsettled() const { return unsettled_.load(std::memory_order_relaxed); }
 
 private:
-    // Whether this read says anything about the slot: false while the pointer
-    // is in the cell or a window lies over the point, as last asked.
-    bool conditionsClear(int64_t time, POINT firstPoint, bool askAnew);
-
     WatchedSlot slot_;
     const PreciseClock& clock_;
     TriggerRule rule_;
     std::optional<platform::ScreenReader> reader_;  // made on the worker, at its first look
     std::optional<POINT> lastOrigin_;
     int32_t dpi_ = 96;
-    bool clear_ = false;
+    ReadConditions conditions_;
     bool confirming_ = false;  // the last read showed the change: this one may confirm it
     std::atomic<bool> unsettled_{false};
-    std::optional<int64_t> conditionsAskedAt_;
     std::atomic<int64_t> changeSeenAt_{0};
     int64_t looks_ = 0;
 };
