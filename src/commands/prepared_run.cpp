@@ -16,6 +16,13 @@ bool dialogCovers(const std::optional<RECT>& dialog, const RunPreview& preview) 
     return coversAny(*dialog, preview.marks.gridPoints);
 }
 
+// The refusal of a run made now from `ready`: its verdict's, or what a quick
+// look at the target now finds; nothing when it may click.
+const char* refusalNow(const RunReadiness& ready) {
+    if (ready.verdict.refusal != nullptr) return ready.verdict.refusal;
+    return refusalAtTheMoment(ready.target, ready.verdict.owner);
+}
+
 }  // namespace
 
 void PreparedRun::refresh(std::optional<RECT> dialog, bool waits) {
@@ -44,8 +51,7 @@ std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSi
                                                bool onWindowThread) const {
     const std::shared_ptr<const RunReadiness> ready = readiness();
     if (!ready || (ready->coveredByDialog && !onWindowThread)) return std::nullopt;
-    GridRunOutcome outcome{ready->verdict.refusal, std::nullopt, moment.label, moment.cue};
-    if (outcome.refusal == nullptr) outcome.refusal = refusalAtTheMoment(ready->target, ready->verdict.owner);
+    GridRunOutcome outcome{refusalNow(*ready), std::nullopt, moment.label, moment.cue};
     if (outcome.refusal != nullptr) {
         // No click: the priority raised for it goes back now.
         if (moment.releasePriority) platform::holdStartPriority(false);
@@ -61,6 +67,5 @@ std::optional<GridRunOutcome> PreparedRun::run(const RunMoment& moment, EscapeSi
 
 bool PreparedRun::refusedNow() const {
     const std::shared_ptr<const RunReadiness> ready = readiness();
-    if (!ready) return false;
-    return ready->verdict.refusal != nullptr || refusalAtTheMoment(ready->target, ready->verdict.owner) != nullptr;
+    return ready && refusalNow(*ready) != nullptr;
 }

@@ -158,8 +158,12 @@ platform::WatchStep RefreshStartModel::look() {
     const RefreshWatch::Look seen = watch_->look();
     seen_.store(watch_->seen(), std::memory_order_relaxed);
     // From the moment on, a target that has gone or been minimized is
-    // refused at once, as a run would be, whether its cell can be seen or not.
-    if (watch_->refreshes() == 0 && seen.time >= moment_ && run_.refusedNow()) return open(seen.time);
+    // refused at once, as a run would be, whether its cell can be seen or
+    // not; a refresh judges it itself.
+    const bool unrefreshedSinceMoment = watch_->refreshes() == 0 && seen.time >= moment_;
+    if (unrefreshedSinceMoment && seen.verdict != RefreshRule::Verdict::refresh && run_.refusedNow()) {
+        return open(seen.time);
+    }
     switch (seen.verdict) {
         case RefreshRule::Verdict::refresh:
             return refresh(seen);

@@ -157,14 +157,9 @@ void TimedStartModel::systemTimeChanged() { sync_.clockStepped(); }
 
 void TimedStartModel::cancel() {
     sync_.giveUp();
-    if (refresh_.looping()) {
-        refresh_.cancel();
-        endWait();
-        return;
-    }
+    const bool waited = waiting();  // the wait, or the refresh start's loop after it
     refresh_.cancel();
-    if (!waiting_) return;
-    endWait();
+    if (waited) endWait();
 }
 
 void TimedStartModel::escapePressed() {
