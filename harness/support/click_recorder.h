@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "recorder/log.h"
+#include "support/logging_window_program.h"
 #include "support/poll.h"
-#include "support/process.h"
 
 namespace e2e {
 
@@ -22,25 +22,14 @@ struct ClickRecorderOptions {
     std::optional<RECT> slot = std::nullopt;   // a slot at that client rectangle (recorder/slot.h)
 };
 
-class ClickRecorder {
+class ClickRecorder : public LoggingWindowProgram {
 public:
-    struct Placement {
-        int x, y;           // outer top-left corner on the screen
-        int width, height;  // client area
-    };
     // Starts the recorder and waits for its window. Throws
     // std::runtime_error on failure.
     explicit ClickRecorder(Placement placement, ClickRecorderOptions options = {});
-    ClickRecorder(const ClickRecorder&) = delete;
-    ClickRecorder& operator=(const ClickRecorder&) = delete;
-    ~ClickRecorder();
 
-    HWND window() const { return window_; }
     HWND child() const { return child_; }
-    POINT clientOrigin() const;  // screen position of the client area's top-left pixel
-    RECT clientArea() const;     // the client area on the screen, where the window is now
-    // The screen point of client point `client`, where the window is now.
-    POINT onScreen(POINT client) const;
+    RECT clientArea() const;  // the client area on the screen, where the window is now
 
     // The slot turned `colour` now; the performance counter once it was on
     // the screen, as the recorder logged it ("paint X Y STAMP"), or nothing.
@@ -48,23 +37,15 @@ public:
     // A one-pixel caret blinking through the slot, or not.
     void blinkCaret(bool on) const;
 
-    // Every event logged so far from the `first`-th (0-based), oldest first.
-    std::vector<recorder::Event> log(size_t first = 0) const;
-    // Their texts, without the stamps.
+    // The texts of every event logged so far, without the stamps.
     std::vector<std::string> events() const;
     // The log's size in bytes: cheap to watch while events pour in.
     uint64_t logSize() const;
     // The events once there are at least `count` of them, or whatever is there
     // when `limit` runs out.
     std::vector<std::string> waitForEvents(size_t count, milliseconds limit) const;
-    // The events from the `first`-th once there are at least `count` of them,
-    // or whatever is there when `limit` runs out; reads only those.
-    std::vector<recorder::Event> waitForLog(size_t first, size_t count, milliseconds limit) const;
 
 private:
-    std::wstring log_;
-    Process process_;
-    HWND window_ = nullptr;
     HWND child_ = nullptr;
 };
 

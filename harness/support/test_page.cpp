@@ -3,10 +3,8 @@
 #include <stdexcept>
 
 #include "support/desktop.h"
-#include "support/files.h"
 #include "support/input.h"
 #include "support/programs.h"
-#include "support/target_log.h"
 
 namespace e2e {
 
@@ -18,11 +16,9 @@ std::wstring numbers(std::initializer_list<long long> values) {
     return text;
 }
 
-std::wstring arguments(const std::wstring& log, TestPage::Placement at, const TestPageOptions& options) {
+std::wstring arguments(const TestPageOptions& options) {
     const page::Grid& grid = options.grid;
-    std::wstring args = L"--x " + std::to_wstring(at.x) + L" --y " + std::to_wstring(at.y) + L" --width " +
-                        std::to_wstring(at.width) + L" --height " + std::to_wstring(at.height) + L" --log " +
-                        quoteArgument(log) + L" --grid" + numbers({grid.x, grid.y, grid.dx, grid.dy, grid.nx, grid.ny});
+    std::wstring args = L" --grid" + numbers({grid.x, grid.y, grid.dx, grid.dy, grid.nx, grid.ny});
     if (const std::optional<RECT>& button = options.refreshButton) {
         args += L" --refresh-button" +
                 numbers({button->left, button->top, button->right - button->left, button->bottom - button->top});
@@ -41,22 +37,10 @@ RECT offset(RECT rect, POINT by) {
 }  // namespace
 
 TestPage::TestPage(Placement placement, TestPageOptions options)
-    : options_(std::move(options)), log_(freshTempPath(L"test-page", L".log")),
-      process_(testPageExe(), arguments(log_, placement, options_)) {
-    window_ = waitForWindow(process_.id(), nullptr, L"Test Page", kPromptly);
-    if (window_ == nullptr) throw std::runtime_error("the test page's window did not appear");
+    : LoggingWindowProgram(testPageExe(), L"test-page", placement, arguments(options), L"Test Page"),
+      options_(std::move(options)) {
     if (!waitForLook(0, page::Look::closed)) throw std::runtime_error("the test page did not draw its table");
 }
-
-TestPage::~TestPage() {
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-    if (!process_.waitForExit(kPromptly)) process_.terminate();
-    DeleteFileW(log_.c_str());
-}
-
-POINT TestPage::clientOrigin() const { return e2e::clientOrigin(window_); }
-
-POINT TestPage::onScreen(POINT client) const { return e2e::onScreen(window_, client); }
 
 RECT TestPage::areaOnScreen(const RECT& client) const { return offset(client, clientOrigin()); }
 
@@ -73,12 +57,6 @@ RECT TestPage::tableArea() const { return areaOnScreen(page::tableArea(options_.
 POINT TestPage::refreshButtonCentre() const {
     if (!options_.refreshButton) throw std::logic_error("the test page was started without a refresh button");
     return centre(areaOnScreen(*options_.refreshButton));
-}
-
-std::vector<recorder::Event> TestPage::log(size_t first) const { return readLog(log_, first); }
-
-std::vector<recorder::Event> TestPage::waitForLog(size_t first, size_t count, milliseconds limit) const {
-    return waitForValue([&] { return log(first); }, [&](const auto& events) { return events.size() >= count; }, limit);
 }
 
 std::optional<recorder::Event> TestPage::waitForEvent(size_t first,
@@ -110,10 +88,11 @@ page::Look TestPage::lookNow() const {
 }
 
 bool TestPage::bringToFront(milliseconds limit) const {
-    const DWORD thread = threadOf(window_);
-    const auto inFront = [&] { return GetForegroundWindow() == window_ && focusedWindow(thread) == window_; };
+    const HWND page = window();
+    const DWORD thread = threadOf(page);
+    const auto inFront = [&] { return GetForegroundWindow() == page && focusedWindow(thread) == page; };
     if (inFront()) return true;
-    SetForegroundWindow(window_);
+    SetForegroundWindow(page);
     return waitUntil(inFront, limit);
 }
 

@@ -15,8 +15,8 @@
 #include "page/page_looks.h"
 #include "page/table_layout.h"
 #include "recorder/log.h"
+#include "support/logging_window_program.h"
 #include "support/poll.h"
-#include "support/process.h"
 
 namespace e2e {
 
@@ -27,26 +27,14 @@ struct TestPageOptions {
     std::optional<int64_t> opensAt;           // system time (100 ns since 1601, UTC); never without
 };
 
-class TestPage {
+class TestPage : public LoggingWindowProgram {
 public:
-    struct Placement {
-        int x, y;           // outer top-left corner on the screen
-        int width, height;  // client area
-    };
     // Starts the page and waits for its window and its first look (closed)
     // on the screen. Throws std::runtime_error on failure.
     explicit TestPage(Placement placement, TestPageOptions options = {});
-    TestPage(const TestPage&) = delete;
-    TestPage& operator=(const TestPage&) = delete;
-    ~TestPage();
 
-    HWND window() const { return window_; }
-    const Process& process() const { return process_; }
     const TestPageOptions& options() const { return options_; }
-    POINT clientOrigin() const;  // screen position of the client area's top-left pixel
-    // The screen point of client point `client`, where the window is now.
-    POINT onScreen(POINT client) const;
-    // The same for a client rectangle.
+    // The screen rectangle of client rectangle `client`, where the window is now.
     RECT areaOnScreen(const RECT& client) const;
 
     // Where the table is, on the screen where the window is now: a slot's
@@ -59,11 +47,6 @@ public:
     // The centre of the refresh button on the screen; throws without one.
     POINT refreshButtonCentre() const;
 
-    // Every event logged so far from the `first`-th (0-based), oldest first.
-    std::vector<recorder::Event> log(size_t first = 0) const;
-    // The events from the `first`-th once there are at least `count` of them,
-    // or whatever is there when `limit` runs out.
-    std::vector<recorder::Event> waitForLog(size_t first, size_t count, milliseconds limit = kPromptly) const;
     // The first event from the `first`-th that `matches`, once it is logged
     // within `limit`.
     std::optional<recorder::Event> waitForEvent(size_t first,
@@ -86,9 +69,6 @@ public:
 
 private:
     TestPageOptions options_;
-    std::wstring log_;
-    Process process_;
-    HWND window_ = nullptr;
 };
 
 // The events of these kinds: reloads (f5, refresh); paints of a look; left
