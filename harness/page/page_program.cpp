@@ -50,6 +50,7 @@
 #include "page/page_options.h"
 #include "page/table_painter.h"
 #include "platform/win32/scoped_win.h"
+#include "recorder/client_size.h"
 #include "recorder/log.h"
 
 namespace {
@@ -127,17 +128,7 @@ bool Page::create(HINSTANCE instance) {
                         outer.bottom - outer.top, nullptr, nullptr, instance, this) == nullptr) {
         return false;
     }
-    // The frame may differ from what AdjustWindowRectEx assumed (its metrics
-    // grow with the DPI): make the client area exactly the size asked for.
-    RECT client{};
-    GetClientRect(window_, &client);
-    if (client.right != options_.width || client.bottom != options_.height) {
-        RECT frame{};
-        GetWindowRect(window_, &frame);
-        SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + options_.width - client.right,
-                     frame.bottom - frame.top + options_.height - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    fitClientArea(window_, options_.width, options_.height);
     return true;
 }
 

@@ -34,6 +34,7 @@
 
 #include "platform/win32/scoped_win.h"
 #include "recorder/click_marks.h"
+#include "recorder/client_size.h"
 #include "recorder/commands.h"
 #include "recorder/log.h"
 #include "recorder/slot.h"
@@ -239,17 +240,7 @@ HWND createWindow(HINSTANCE instance, const Options& options) {
         CreateWindowExW(0, kWindowClass, L"Click Recorder", kWindowStyle, options.x, options.y,
                         outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return nullptr;
-    // The frame may differ from what AdjustWindowRectEx assumed: make the client
-    // area exactly the size asked for.
-    RECT client{};
-    GetClientRect(window, &client);
-    if (client.right != options.width || client.bottom != options.height) {
-        RECT frame{};
-        GetWindowRect(window, &frame);
-        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + options.width - client.right,
-                     frame.bottom - frame.top + options.height - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    fitClientArea(window, options.width, options.height);
     if (options.child &&
         CreateWindowExW(WS_EX_CLIENTEDGE, kChildClass, L"", WS_CHILD | WS_VISIBLE, options.childX, options.childY,
                         options.childWidth, options.childHeight, window, nullptr, instance, nullptr) == nullptr) {
