@@ -40,7 +40,25 @@ protected:
     RefreshStart()
         : RefreshStarts({kDesktop.target.x, kDesktop.target.y, kDesktop.target.width, kDesktop.target.height},
                         kDesktop.restingPoint) {}
+
+    // A page with a blank of 200 ms that stays closed whenever it is reloaded.
+    static TestPageOptions neverOpening() {
+        TestPageOptions options = openingNow(0ms, 200ms, 0ms);
+        options.opensAt.reset();
+        return options;
+    }
+
+    // The user turns to another program while the start waits: a click
+    // puts it in front, and the pointer goes back to rest.
+    static void turnTo(const ClickRecorder& other) {
+        click(other.onScreen({150, 100}));
+        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == other.window(); }, kPromptly));
+        ASSERT_TRUE(movePointer(kDesktop.restingPoint));
+    }
 };
+
+// Another program below the page, which logs every key it gets.
+constexpr ClickRecorder::Placement kOtherProgram{40, 700, 300, 200};
 
 // Open at the moment: one refresh by F5, at the moment and not before, and
 // the run on the open look once it has held: after a blank longer than the
@@ -97,9 +115,7 @@ TEST_F(RefreshStart, OpeningLateIsRefreshedAtTheIntervalAndNoSooner) {
 // and at the deadline a box that says until when it waited and how often it
 // refreshed.
 TEST_F(RefreshStart, NeverOpeningNoClickAndTheBoxSaysSo) {
-    TestPageOptions options = openingNow(0ms, 200ms, 0ms);
-    options.opensAt.reset();
-    openPage(options);
+    openPage(neverOpening());
     capture();
     if (HasFatalFailure()) return;
     const Waiting waiting = startRefresh({.interval = "1", .deadline = "5"}, kAhead);
@@ -144,15 +160,13 @@ TEST_F(RefreshStart, TheCapturedButtonIsClickedOnceWithThePointerPutBack) {
 // one press of F5.
 TEST_F(RefreshStart, F5ReachesThePageAlone) {
     openPage(openingNow(0ms, 200ms, 0ms));
-    const ClickRecorder other({40, 700, 300, 200}, {.keys = true});
+    const ClickRecorder other(kOtherProgram, {.keys = true});
     capture();
     if (HasFatalFailure()) return;
     const Waiting waiting = startRefresh({}, kAhead);
     ASSERT_NE(waiting.dialog, nullptr);
-    // The user turns to another program while it waits.
-    click(other.onScreen({150, 100}));
-    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == other.window(); }, kPromptly));
-    ASSERT_TRUE(movePointer(kDesktop.restingPoint));
+    turnTo(other);
+    if (HasFatalFailure()) return;
     const std::string box = boxAfter(kAhead + 5s);
     EXPECT_TRUE(box.starts_with("抢班完成")) << box;
     const std::vector<std::string> keys = textsOf(keysOf(page->log()));
@@ -165,9 +179,7 @@ TEST_F(RefreshStart, F5ReachesThePageAlone) {
 // click, no box; the dialog is gone; the press reached neither the page nor
 // anything else.
 TEST_F(RefreshStart, EscDuringTheLoopStopsItWithNoFurtherRefreshAndNoClick) {
-    TestPageOptions options = openingNow(0ms, 200ms, 0ms);
-    options.opensAt.reset();
-    openPage(options);
+    openPage(neverOpening());
     capture();
     if (HasFatalFailure()) return;
     const Waiting waiting = startRefresh({.interval = "1", .deadline = "60"}, kAhead);
@@ -191,13 +203,13 @@ TEST_F(RefreshStart, EscDuringTheLoopStopsItWithNoFurtherRefreshAndNoClick) {
 // box a run gives, and no F5 is pressed anywhere.
 TEST_F(RefreshStart, APageGoneAtTheMomentIsRefusedWithNoRefresh) {
     openPage(openingNow(0ms, 200ms, 0ms));
-    const ClickRecorder other({40, 700, 300, 200}, {.keys = true});
+    const ClickRecorder other(kOtherProgram, {.keys = true});
     capture();
     if (HasFatalFailure()) return;
     const Waiting waiting = startRefresh({}, kAhead);
     ASSERT_NE(waiting.dialog, nullptr);
-    click(other.onScreen({150, 100}));
-    ASSERT_TRUE(movePointer(kDesktop.restingPoint));
+    turnTo(other);
+    if (HasFatalFailure()) return;
     page.reset();
     const auto box = app.waitForMessageBox(kAhead + 5s);
     ASSERT_TRUE(box.has_value());

@@ -22,6 +22,9 @@ constexpr int64_t kMs = 10'000;
 constexpr int64_t kSecond = 1000 * kMs;
 constexpr int64_t kMinute = 60 * kSecond;
 constexpr int64_t kNow = 133'550'208'000'000'000;  // 2024-03-15 07:00 UTC
+// Three servers as the field names them, the second typed with a full-width colon.
+const std::vector<TimeServer> kServers = {
+    {"a.example", 123, "a.example"}, {"b.example", 4123, "b.example：4123"}, {"c.example", 123, "c.example"}};
 
 TEST(StandardTimeTest, ThePcMomentIsTheSetTimeLessTheOffsetAndTheAdvance) {
     struct Case {
@@ -197,23 +200,21 @@ TEST(StandardTimeTest, TheOtherLinesSayWhatWasLeftOutWhatFailedAndWhatWaits) {
     EXPECT_EQ(failedLine(unreachedReason(3)), "对时失败：连不上时间服务器（试了 3 个）。仍按本机时钟。");
     EXPECT_EQ(keptAfterFailureLine(unreachedReason(3)), "对时失败：连不上时间服务器（试了 3 个）。仍用上次的结果。");
 
-    const std::vector<TimeServer> servers = {
-        {"a.example", 123, "a.example"}, {"b.example", 4123, "b.example：4123"}, {"c.example", 123, "c.example"}};
     MeasurementResult two;
     two.tried = 3;
     two.selection.verdict = ServerSelection::Verdict::noMajority;
     two.selection.answered = 2;
     two.selection.leftOut = {0, 1};
-    EXPECT_EQ(failedLine(failureReason(two, servers)),
+    EXPECT_EQ(failedLine(failureReason(two, kServers)),
               "对时失败：两个时间服务器不一致（a.example 和 b.example：4123）。仍按本机时钟。");
     MeasurementResult three = two;
     three.selection.answered = 3;
     three.selection.leftOut = {0, 1, 2};
-    EXPECT_EQ(failedLine(failureReason(three, servers)),
+    EXPECT_EQ(failedLine(failureReason(three, kServers)),
               "对时失败：3 个时间服务器之间不一致，没有一致的多数。仍按本机时钟。");
     MeasurementResult none;
     none.tried = 2;
-    EXPECT_EQ(failureReason(none, servers), "连不上时间服务器（试了 2 个）");
+    EXPECT_EQ(failureReason(none, kServers), "连不上时间服务器（试了 2 个）");
 
     EXPECT_EQ(pacedLine(15 * kSecond), "刚对过时，15 秒后才能再对时");
     EXPECT_EQ(pacedLine(14 * kSecond + 1), "刚对过时，15 秒后才能再对时") << "the seconds rounded up";
@@ -231,8 +232,6 @@ TEST(StandardTimeTest, EachServerFieldErrorHasALineForTheDialog) {
 // the servers it left out as typed, and the counter at its sample's time:
 // the time the measurement took to end is the reading's age already.
 TEST(StandardTimeTest, AReadingComesFromTheMajorityWithItsServersAsTyped) {
-    const std::vector<TimeServer> servers = {
-        {"a.example", 123, "a.example"}, {"b.example", 4123, "b.example：4123"}, {"c.example", 123, "c.example"}};
     MeasurementResult result;
     result.tried = 3;
     result.selection.verdict = ServerSelection::Verdict::majority;
@@ -245,7 +244,7 @@ TEST(StandardTimeTest, AReadingComesFromTheMajorityWithItsServersAsTyped) {
     result.selection.named = 1;
     const int64_t frequency = 3'579'545;
     const int64_t counter = 987'654'321;
-    const std::optional<ClockReading> got = readingOf(result, servers, kNow + 2 * kSecond, counter, frequency);
+    const std::optional<ClockReading> got = readingOf(result, kServers, kNow + 2 * kSecond, counter, frequency);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got,
               (ClockReading{12'340'000, 160'000, "b.example：4123", {"a.example"}, kNow, counter - 2 * frequency}));
@@ -255,9 +254,9 @@ TEST(StandardTimeTest, AReadingComesFromTheMajorityWithItsServersAsTyped) {
     EXPECT_EQ(readingAge(*got, counter - 10 * frequency, frequency), 0) << "never below zero";
 
     result.selection.verdict = ServerSelection::Verdict::noMajority;
-    EXPECT_FALSE(readingOf(result, servers, kNow, counter, frequency).has_value()) << "no majority, no reading";
+    EXPECT_FALSE(readingOf(result, kServers, kNow, counter, frequency).has_value()) << "no majority, no reading";
     result.selection.verdict = ServerSelection::Verdict::nobodyAnswered;
-    EXPECT_FALSE(readingOf(result, servers, kNow, counter, frequency).has_value()) << "no server answered";
+    EXPECT_FALSE(readingOf(result, kServers, kNow, counter, frequency).has_value()) << "no server answered";
 }
 
 TEST(StandardTimeTest, CounterTicksBecomeUnitsWithoutOverflow) {
