@@ -13,8 +13,9 @@ using enum TimedStartControl;
 
 // The refresh start's controls, enabled while the check box is ticked and
 // no wait is on.
-constexpr TimedStartControl kRefreshControls[] = {按F5,       点按钮, 取刷新按钮, 每隔标签, 间隔框, 再刷新标签,
-                                                  最多等标签, 期限框, 秒标签,     稳定标签, 稳定框, 毫秒标签};
+constexpr TimedStartControl kRefreshControls[] = {按F5,     点按钮,     取刷新按钮, 按钮行, 每隔标签,
+                                                  间隔框,   再刷新标签, 最多等标签, 期限框, 秒标签,
+                                                  稳定标签, 稳定框,     毫秒标签};
 // The fields that are read only from 开始 on.
 constexpr TimedStartControl kStartFields[] = {时间框, 提前框, 间隔框, 期限框, 稳定框};
 

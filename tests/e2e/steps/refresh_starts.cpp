@@ -55,6 +55,10 @@ RefreshStarts::Waiting RefreshStarts::startRefresh(const RefreshChoice& choice, 
     const bool waiting =
         waitUntil([&] { return windowText(dialogControl(dialog, 说明行)).starts_with("将于 "); }, kPromptly);
     EXPECT_TRUE(waiting) << windowText(dialogControl(dialog, 说明行));
+    // From 开始 on, the refresh's choices are greyed, the button's line among them.
+    for (const int control : {刷新勾, 按F5, 点按钮, 取刷新按钮, 按钮行, 每隔标签, 间隔框, 期限框, 稳定框, 毫秒标签}) {
+        EXPECT_FALSE(IsWindowEnabled(dialogControl(dialog, control))) << "control " << control << " is not greyed";
+    }
     // Off the slot, as a user who waits moves the mouse away.
     EXPECT_TRUE(movePointer(resting_));
     return {waiting ? dialog : nullptr, at};
