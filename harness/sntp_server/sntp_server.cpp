@@ -64,7 +64,9 @@
 //                   clock (not the server's), in 100 ns units since 1601 as
 //                   FILETIME counts them, in decimal:
 //                     request HOST:PORT TIME   a request, TIME when received
-//                     reply HOST:PORT TIME     its reply, TIME just before it went
+//                     reply HOST:PORT TIME DUE its reply, TIME just before it went,
+//                                              DUE when it was to go: receipt +
+//                                              both legs as drawn
 //                     ignored HOST:PORT TIME LENGTH
 //                                              a datagram that is no request
 //   --lifetime-ms   ends by itself after N ms (otherwise runs until ended)
@@ -370,7 +372,7 @@ private:
         const int64_t sent = preciseNow();
         sendto(from, reinterpret_cast<const char*>(reply.bytes.data()), static_cast<int>(reply.length), 0,
                reinterpret_cast<const sockaddr*>(&reply.to), sizeof(reply.to));
-        logLine("reply", reply.to, sent);
+        logLine("reply", reply.to, sent, std::to_string(reply.due));
     }
 
     void logLine(const char* kind, const sockaddr_in& peer, int64_t time, const std::string& extra = {}) {

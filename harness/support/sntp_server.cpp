@@ -71,7 +71,7 @@ void SntpServer::removeFiles() {
 
 std::string SntpServer::address() const { return "127.0.0.1:" + std::to_string(port_); }
 
-std::vector<int64_t> SntpServer::timesOf(const char* kind) const {
+std::vector<int64_t> SntpServer::timesOf(const char* kind, bool second) const {
     std::vector<int64_t> times;
     std::istringstream lines(readWhole(log_));
     // Only complete lines: the server may be writing the last one.
@@ -79,7 +79,9 @@ std::vector<int64_t> SntpServer::timesOf(const char* kind) const {
         std::istringstream fields(line);
         std::string lineKind, peer;
         long long time = 0;
-        if (fields >> lineKind >> peer >> time && lineKind == kind) times.push_back(time);
+        if (!(fields >> lineKind >> peer >> time) || lineKind != kind) continue;
+        if (second && !(fields >> time)) continue;
+        times.push_back(time);
     }
     return times;
 }
@@ -87,6 +89,7 @@ std::vector<int64_t> SntpServer::timesOf(const char* kind) const {
 size_t SntpServer::requests() const { return timesOf("request").size(); }
 std::vector<int64_t> SntpServer::requestTimes() const { return timesOf("request"); }
 std::vector<int64_t> SntpServer::replyTimes() const { return timesOf("reply"); }
+std::vector<int64_t> SntpServer::replyDueTimes() const { return timesOf("reply", true); }
 
 size_t SntpServer::waitForRequests(size_t count, milliseconds limit) const {
     return waitForValue([&] { return requests(); }, [&](size_t seen) { return seen >= count; }, limit);

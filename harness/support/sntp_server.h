@@ -55,12 +55,16 @@ public:
     // machine's clock (not the server's) in 100 ns units since 1601.
     std::vector<int64_t> requestTimes() const;
     std::vector<int64_t> replyTimes() const;
+    // When each reply was due to go, as the server drew its legs: a busy
+    // machine may send it later, never sooner.
+    std::vector<int64_t> replyDueTimes() const;
     // How many requests it has received once there are at least `count`, or
     // when `limit` runs out.
     size_t waitForRequests(size_t count, milliseconds limit) const;
 
 private:
-    std::vector<int64_t> timesOf(const char* kind) const;
+    // The `kind` lines' times: the first on each line, or the one after it.
+    std::vector<int64_t> timesOf(const char* kind, bool second = false) const;
     // Ends the server first, so that nothing writes them any more.
     void removeFiles();
 

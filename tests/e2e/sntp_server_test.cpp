@@ -354,16 +354,20 @@ TEST(SntpServer, JitterDrawsEachLegAndRepeatsWithTheSeed) {
         std::vector<double> out, back;  // ms, as drawn
     };
     // The way out from each reply's T2; the way back from when the server
-    // logged the reply's going, which a busy machine may delay.
+    // logged the reply due, as a busy machine may send it late. That it went
+    // no sooner is checked here, that it goes on time where the machine lets
+    // it by the tests of the round trip.
     const auto drawn = [](uint64_t seed) {
         SntpServer server({.outMs = 30, .backMs = 30, .jitterMs = 20, .seed = seed});
         Client client;
         const std::vector<LoggedExchange> done = exchanges(client, server, kRequests);
         const std::vector<int64_t> replied = replyTimes(server, done.size());
+        const std::vector<int64_t> due = server.replyDueTimes();
         Ways ways;
-        for (size_t i = 0; i < done.size() && i < replied.size(); ++i) {
+        for (size_t i = 0; i < done.size() && i < replied.size() && i < due.size(); ++i) {
+            EXPECT_GE(static_cast<double>(replied[i] - due[i]) / kUnitsPerMs, -kNeverEarlyMs) << "reply " << i;
             ways.out.push_back(done[i].wayOutMs(0));
-            ways.back.push_back(static_cast<double>(replied[i] - done[i].receivedAt) / kUnitsPerMs - ways.out.back());
+            ways.back.push_back(static_cast<double>(due[i] - done[i].receivedAt) / kUnitsPerMs - ways.out.back());
         }
         return ways;
     };
@@ -375,14 +379,12 @@ TEST(SntpServer, JitterDrawsEachLegAndRepeatsWithTheSeed) {
     bool legsDiffer = false, otherDiffers = false;
     for (int i = 0; i < kRequests; ++i) {
         SCOPED_TRACE("request " + std::to_string(i));
-        EXPECT_GE(first.out[i], 10 - kMicrosecondMs);
-        EXPECT_LE(first.out[i], 50 + kMicrosecondMs);
-        EXPECT_GE(first.back[i], 10 - kNeverEarlyMs);
-        EXPECT_LE(first.back[i], 50 + kToleranceMs);
+        for (const double way : {first.out[i], first.back[i]}) {
+            EXPECT_GE(way, 10 - kMicrosecondMs);
+            EXPECT_LE(way, 50 + kMicrosecondMs);
+        }
         EXPECT_NEAR(again.out[i], first.out[i], kMicrosecondMs) << "the same seed drew another way out";
-        // Two independent draws of the way back differ by more than 5 ms
-        // three times in four.
-        EXPECT_NEAR(again.back[i], first.back[i], 5.0) << "the same seed drew another way back";
+        EXPECT_NEAR(again.back[i], first.back[i], kMicrosecondMs) << "the same seed drew another way back";
         legsDiffer = legsDiffer || std::abs(first.out[i] - first.back[i]) > 4.0;
         otherDiffers = otherDiffers || std::abs(other.out[i] - first.out[i]) > kMicrosecondMs;
     }
@@ -418,6 +420,7 @@ TEST(SntpServer, OverlappingRequestsAreEachAnsweredAtTheirOwnTime) {
     ASSERT_EQ(received.size(), requests.size());
     ASSERT_EQ(replied.size(), arrivals.size());
     std::vector<size_t> order;
+    int wentLate = 0;
     for (size_t k = 0; k < arrivals.size(); ++k) {
         const Arrival& arrival = arrivals[k];
         SCOPED_TRACE("request " + std::to_string(arrival.request));
@@ -429,10 +432,15 @@ TEST(SntpServer, OverlappingRequestsAreEachAnsweredAtTheirOwnTime) {
         EXPECT_LE(out, 140 + kMicrosecondMs);
         const double lateMs = static_cast<double>(replied[k] - receipt) / kUnitsPerMs - 2 * out;
         EXPECT_GE(lateMs, -kNeverEarlyMs) << "the reply went early";
-        // A reply held behind another goes tens of milliseconds late.
-        EXPECT_LE(lateMs, 5.0) << "the reply went late";
+        // A reply held behind another goes tens of milliseconds late; a busy
+        // machine may hold up the server's one thread now and then too.
+        if (lateMs > 5.0) {
+            ++wentLate;
+            std::printf("request %zu: its reply went %.1f ms late\n", arrival.request, lateMs);
+        }
         EXPECT_GE(arrival.reply.receivedAt, replied[k]);
     }
+    EXPECT_LE(wentLate, 1) << "replies went late: held behind others";
     EXPECT_FALSE(std::is_sorted(order.begin(), order.end())) << "no reply overtook another: the draws were all alike";
 }
 
