@@ -49,10 +49,21 @@ protected:
     }
 
     // The user turns to another program while the start waits: a click
-    // puts it in front, and the pointer goes back to rest.
-    static void turnTo(const ClickRecorder& other) {
-        click(other.onScreen({150, 100}));
-        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == other.window(); }, kPromptly));
+    // puts it in front, and the pointer goes back to rest. 开始 with F5
+    // brings the page in front at once, ready for the press; a user turns
+    // away after that, or the page comes up over the other program again.
+    // Under Wine with no window manager a click does not always bring a
+    // window in front: a user whose click did not take clicks again.
+    void turnTo(const ClickRecorder& other) const {
+        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == page->window(); }, kPromptly))
+            << "开始 did not bring the page in front; in front: \"" << title(GetForegroundWindow()) << "\"";
+        const auto otherInFront = [&] { return GetForegroundWindow() == other.window(); };
+        bool inFront = false;
+        for (int clicks = 0; clicks < 3 && !inFront; ++clicks) {
+            click(other.onScreen({150, 100}));
+            inFront = waitUntil(otherInFront, 1s);
+        }
+        ASSERT_TRUE(inFront) << "in front: \"" << title(GetForegroundWindow()) << "\"";
         ASSERT_TRUE(movePointer(kDesktop.restingPoint));
     }
 };
