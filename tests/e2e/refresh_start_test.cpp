@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -65,6 +66,20 @@ protected:
         }
         ASSERT_TRUE(inFront) << "in front: \"" << title(GetForegroundWindow()) << "\"";
         ASSERT_TRUE(movePointer(kDesktop.restingPoint));
+    }
+
+    // The page captured and its refresh by F5 waiting, the user turned to
+    // `other` meanwhile.
+    Waiting startWithTheUserElsewhere(const ClickRecorder& other) {
+        capture();
+        if (HasFatalFailure()) return {nullptr, {}};
+        const Waiting waiting = startRefresh({}, kAhead);
+        if (waiting.dialog != nullptr) turnTo(other);
+        return waiting;
+    }
+
+    static std::ptrdiff_t f5Presses(const std::vector<std::string>& events) {
+        return std::count(events.begin(), events.end(), "keydown 116");
     }
 };
 
@@ -172,18 +187,13 @@ TEST_F(RefreshStart, TheCapturedButtonIsClickedOnceWithThePointerPutBack) {
 TEST_F(RefreshStart, F5ReachesThePageAlone) {
     openPage(openingNow(0ms, 200ms, 0ms));
     const ClickRecorder other(kOtherProgram, {.keys = true});
-    capture();
+    const Waiting waiting = startWithTheUserElsewhere(other);
     if (HasFatalFailure()) return;
-    const Waiting waiting = startRefresh({}, kAhead);
     ASSERT_NE(waiting.dialog, nullptr);
-    turnTo(other);
-    if (HasFatalFailure()) return;
     const std::string box = boxAfter(kAhead + 5s);
     EXPECT_TRUE(box.starts_with("抢班完成")) << box;
-    const std::vector<std::string> keys = textsOf(keysOf(page->log()));
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), "keydown 116"), 1);
-    const std::vector<std::string> otherEvents = other.events();
-    EXPECT_EQ(std::count(otherEvents.begin(), otherEvents.end(), "keydown 116"), 0) << "F5 reached another program";
+    EXPECT_EQ(f5Presses(textsOf(keysOf(page->log()))), 1);
+    EXPECT_EQ(f5Presses(other.events()), 0) << "F5 reached another program";
 }
 
 // Esc while it watches a page that has not opened: no further refresh, no
@@ -215,18 +225,14 @@ TEST_F(RefreshStart, EscDuringTheLoopStopsItWithNoFurtherRefreshAndNoClick) {
 TEST_F(RefreshStart, APageGoneAtTheMomentIsRefusedWithNoRefresh) {
     openPage(openingNow(0ms, 200ms, 0ms));
     const ClickRecorder other(kOtherProgram, {.keys = true});
-    capture();
+    const Waiting waiting = startWithTheUserElsewhere(other);
     if (HasFatalFailure()) return;
-    const Waiting waiting = startRefresh({}, kAhead);
     ASSERT_NE(waiting.dialog, nullptr);
-    turnTo(other);
-    if (HasFatalFailure()) return;
     page.reset();
     const auto box = app.waitForMessageBox(kAhead + 5s);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, "目标窗口已经不在了，没有点击。请重新按“取坐标”。");
-    const std::vector<std::string> otherEvents = other.events();
-    EXPECT_EQ(std::count(otherEvents.begin(), otherEvents.end(), "keydown 116"), 0) << "F5 pressed elsewhere";
+    EXPECT_EQ(f5Presses(other.events()), 0) << "F5 pressed elsewhere";
     dismissMessageBox(box->window);
 }
 
